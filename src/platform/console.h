@@ -1,0 +1,163 @@
+// The console: an 80x25 colour text screen, the keyboard with its extended
+// keys, the speaker and a millisecond wait, as a DOS program expects them.
+//
+// The screen is a virtual array of cells kept here; it is the single truth.
+// Every write acts on it at once.  A presenter (console_term.cpp) shows it in
+// the user's terminal when the program waits (key read, key-waiting test,
+// Pause, tone), at the end, and at most every 50 ms while long work writes.
+// Without a terminal the console runs headless: the same screen, keys from
+// standard input (or from a test's script), nothing shown.
+//
+// Positions are column first, then row, both counted from 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr int kScreenCols = 80;
+inline constexpr int kScreenRows = 25;
+
+// One screen cell: a code page 437 character code and a colour attribute
+// (bits 0-3 foreground, 4-6 background, 7 blink), as in DOS video memory.
+struct Cell {
+  uint8_t ch = 32;
+  uint8_t attr = 0x07;
+};
+
+enum class CursorShape : uint8_t { Hidden, Underline, Block };
+
+// ---------------------------------------------------------------- start, end
+
+// How the console is opened.  `needScreen` is true for a run that draws
+// (screen mode, the prompt, the help page): with a terminal smaller than
+// 80x25 such a run is refused with a one-line message on standard error and
+// exit code 2 before anything is drawn.  A run that does not need the screen
+// stays headless when the terminal is too small.  Standard input and output
+// not both terminals: headless, keys from standard input.
+void ConsoleOpen(bool needScreen);
+
+// Tests: a headless console with an empty key script (reset screen, cursor
+// (1,1), colours light grey on black).  The end of the script acts as
+// Ctrl-Break.  Also makes EndProgram throw ProgramEnded (see dos.h).
+void ConsoleOpenForTest();
+
+// True when the console shows its screen in a real terminal.
+bool ConsoleHasTerminal();
+
+// Sends what changed to the terminal now (no-op headless).  The console does
+// this itself at every wait; EndProgram calls it before the end.
+void ConsolePresent();
+
+// Restores the terminal's modes and shows its cursor, leaving the shell's
+// cursor where the program's cursor was.  Safe to call more than once and
+// from a signal handler's path.  EndProgram calls it.
+void ConsoleRestore();
+
+// ---------------------------------------------------------------- screen
+
+// Mode 3 (80x25 colour): colours back to light grey on black, screen cleared,
+// cursor to (1,1) and shown as an underline.  Other modes act as 3.
+void SetTextMode(int mode);
+
+// Every cell blank (code 32) in the current colours; cursor to (1,1).
+void ClearScreen();
+
+// Moves the output position.  A position off the screen (column not 1-80 or
+// row not 1-25) is ignored: output goes on where it was.
+void MoveCursor(int col, int row);
+
+// 0-15; a value above 15 gives (value mod 16) blinking (143: blinking white).
+void SetForeColor(int color);
+// 0-7; value mod 8.
+void SetBackColor(int color);
+
+// Writes bytes at the cursor in the current colours.  After column 80 output
+// goes on at column 1 of the next row; writing column 80 of row 25 scrolls the
+// screen up one row.  Codes 7 (bell), 8 (backspace: one column left, not past
+// column 1), 10 (line feed: next row, scrolling at row 25) and 13 (carriage
+// return: column 1) act; every other code, 0 and 26 included, is stored as
+// its glyph.
+void ConWrite(std::string_view bytes);
+void ConWriteChar(uint8_t ch);
+// Decimal integer, padded on the left with blanks to `width` (never cut).
+void ConWriteInt(long long value, int width = 0);
+
+// The keyboard line read of standard input: echoed typing at the cursor,
+// Backspace (8 or 127) erases a character, Esc the whole line, Enter ends it
+// and moves to the next row.  At most 126 characters.  Headless, it reads a
+// line of standard input (or of the test script); the end of the input acts
+// as Ctrl-Break.
+std::string ConReadLine();
+
+// ---------------------------------------------------------------- keyboard
+
+// True while a key byte is waiting.  Presents the screen first.
+bool KeyWaiting();
+
+// Waits for the next key byte: an ordinary key gives its character; an
+// extended key gives 0, then its PC scan code on the next call (Up 72, Down
+// 80, Left 75, Right 77, PgUp 73, PgDn 81, Home 71, End 79, F1-F4 59-62,
+// Alt-F1 104, Del 83, Shift-Tab 15 ...).  Enter 13, Esc 27, Tab 9,
+// Backspace 8.  Presents the screen first.
+uint8_t ReadKeyChar();
+
+// Ctrl-Break: the console checks for it at every operation; once seen, the
+// next console operation discards waiting keys, writes "^C" and a line end
+// and ends the program with exit code 255.  Called by the signal handler for
+// SIGINT and by the key reader for Ctrl-C and for the end of headless input.
+void ConsoleBreak();
+
+// ---------------------------------------------------------------- sound, time
+
+// The speaker: no speaker here; the sweep of tones is heard as one terminal
+// bell when the tone first starts after a silence.  Returns at once.
+void ToneOn(int hz);
+void ToneOff();
+// Waits this many milliseconds (presents the screen first).
+void Pause(int ms);
+
+// ---------------------------------------------------------------- BIOS, ports
+
+// The register set of the BIOS video interrupt.
+struct Registers {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0, bp = 0, si = 0, di = 0, ds = 0, es = 0, flags = 0;
+};
+
+// Interrupt 10h.  Service AH=01h (cursor shape) is understood: CH bit 20h set
+// hides the cursor; start line 0 gives a block; any other visible shape is an
+// underline.  AL comes back as the video mode (3).  Other services and other
+// interrupts leave the registers unchanged.
+void VideoBios(int interrupt, Registers& regs);
+
+// A write to an I/O port: accepted, does nothing.
+void PortWrite(uint16_t port, uint8_t value);
+
+// ---------------------------------------------------------------- reading back
+
+// The cell at (col, row), 1-based.  For tests and the presenter.
+Cell ScreenCell(int col, int row);
+// The 80 characters of a row as raw codes.
+std::string ScreenRowText(int row);
+// Cursor position and shape.
+int CursorCol();
+int CursorRow();
+CursorShape CursorShapeNow();
+// Current colours.
+int CurrentForeColor();
+int CurrentBackColor();
+
+// ---------------------------------------------------------------- test script
+
+// Appends key bytes (in ReadKeyChar form: 0 and a scan code for extended
+// keys) to the headless key script.
+void ConsolePushKeys(std::string_view keyBytes);
+// Appends a line (without its end) for ConReadLine.
+void ConsolePushLine(std::string_view line);
+// How many bells (tone sweeps starting after a silence) and how many tones
+// were sounded since the console was opened, and the last frequency.
+int ConsoleBellCount();
+int ConsoleToneCount();
+int ConsoleLastTone();
+// Total milliseconds waited in Pause since the console was opened.
+long long ConsolePausedMs();

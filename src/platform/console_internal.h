@@ -1,0 +1,60 @@
+// Shared between the console's screen model (console.cpp) and its terminal
+// side (console_term.cpp, keys.cpp): the console's state and the hooks the
+// model calls.  Nothing outside src/platform includes this.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/console.h"
+
+struct ConsoleState {
+  Cell cells[kScreenRows][kScreenCols];
+  int col = 1;  // cursor, 1-based
+  int row = 1;
+  CursorShape shape = CursorShape::Underline;
+  uint8_t fore = 7;    // 0-15
+  uint8_t back = 0;    // 0-7
+  bool blink = false;  // foreground above 15
+  bool opened = false;
+  bool testMode = false;  // scripted keys, EndProgram throws
+  std::deque<uint8_t> keys;          // key bytes in ReadKeyChar form
+  bool inputEnded = false;           // headless input at its end
+  volatile std::sig_atomic_t breakPending = 0;
+  bool toneSounding = false;
+  int bells = 0;
+  int tones = 0;
+  int lastTone = 0;
+  long long pausedMs = 0;
+  uint64_t changes = 0;  // counts writes to cells/cursor; the presenter compares
+};
+
+extern ConsoleState Con;
+
+// The attribute byte of the current colours.
+uint8_t CurrentAttr();
+
+// ---- terminal side (console_term.cpp) ----
+
+// Opens the user's terminal when standard input and output are terminals
+// and, with needScreen, it is at least 80x25 (else the run is refused there).
+// Returns true when a terminal is in use.
+bool TermOpen(bool needScreen);
+// True when the terminal is in use.
+bool TermActive();
+// Sends the changed cells and the cursor now.
+void TermPresent();
+// Called after every write: presents when 50 ms have passed since the last
+// presentation and something changed, so long work shows its progress.
+void TermTick();
+// Reads input into Con.keys (terminal or headless standard input).  With
+// `wait`, blocks until at least one key byte is there, the input ends
+// (Con.inputEnded, treated as Ctrl-Break) or a break is pending; without,
+// takes only what is already there.
+void TermPollKeys(bool wait);
+// One audible bell.
+void TermBell();
+// Restores the terminal (idempotent).
+void TermRestore();

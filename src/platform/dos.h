@@ -1,0 +1,199 @@
+// DOS file and process services over the Linux file system.
+//
+// Drives are host directories (MRV_DRIVES, e.g. "C=/;D=/mnt/data"; unset:
+// "C=/").  Every host name is seen as a DOS 8.3 name: a valid 8.3 name
+// upper-cased, or a stable VFAT-style alias (MYLONG~1.JPE).  A name once
+// returned by a find keeps naming the same host file for the whole run.
+// Text crosses as code page 437 bytes on the program's side, UTF-8 on the
+// host's.
+//
+// Errors are codes: a failing operation leaves a pending code that IoCode
+// reads and clears.  Codes: 2 file not found, 3 path not found, 4 too many
+// open files, 5 access denied, 6 invalid handle, 8 not enough memory, 15
+// invalid drive, 17 not same device, 18 no more files, 100 read failure, 101
+// write failure or disk full, 102 file not assigned, 103 file not open, 104
+// not open for input, 105 not open for output.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+// ---------------------------------------------------------------- process
+
+// Start-up: keeps the arguments for ArgCount/ArgText, reads MRV_DRIVES and the
+// working directory.  A malformed drive table or a working directory on no
+// drive prints a one-line message naming the problem on standard error and
+// ends with exit code 2.  Call once, before anything else of this header.
+void DosStart(int argc, char** argv);
+
+// Tests: sets the drive table from a MRV_DRIVES-style text and the current
+// directory from a host path, and forgets all names seen.  Returns false (and
+// leaves a message in `error`) for a malformed table or a directory on no
+// drive.
+bool DosStartForTest(std::string_view driveTable, std::string_view hostCwd, std::string* error = nullptr);
+
+// The command tail is the arguments joined by single blanks, split again at
+// blanks and control codes, without quoting.  ArgCount is the number of
+// words; ArgText(n) the n-th word (1-based), empty when there is none.
+int ArgCount();
+std::string ArgText(int n);
+
+// Drive 0 (the current drive): its letter, ":\" and the DOS names of the
+// working directory below the drive's host root, e.g. "C:\HOME\ALICE";
+// "C:\" at the drive root.  Other drives: 1 = A, 2 = B ...: their root.
+std::string GetCurrentDir(int drive);
+
+// Thrown by EndProgram instead of ending the process, only after
+// ConsoleOpenForTest (tests run whole program paths in-process).
+struct ProgramEnded {
+  int code;
+};
+
+// Ends the program with this exit code: presents the screen, restores the
+// terminal, flushes nothing else (open files are the caller's).
+[[noreturn]] void EndProgram(int code);
+
+// The run-time error report: "Runtime error NNN at SSSS:OOOO." and a line end,
+// written to the screen (and to standard error when there is no terminal),
+// then EndProgram(code).  The location names the calling source line.
+[[noreturn]] void RunError(int code, std::source_location where = std::source_location::current());
+
+// ---------------------------------------------------------------- codes
+
+// Returns the pending code and clears it; 0 = no failure.
+int IoCode();
+// Leaves a code pending (the first one stays until IoCode reads it).
+void SetIoCode(int code);
+// The run-time I/O check: a pending code ends the program through RunError.
+void IoCheck(std::source_location where = std::source_location::current());
+// The DOS code for a host errno value (ENOENT 2, ENOTDIR 3, EMFILE 4,
+// EACCES/EPERM/EROFS/EISDIR/EEXIST 5, EBADF 6, ENOMEM 8, EXDEV 17, ENOSPC/
+// EFBIG/EDQUOT 101, EIO 100 on reads ...).
+int DosCodeFromErrno(int err, bool writing = false);
+
+// ---------------------------------------------------------------- finds
+
+// Attribute bits.
+inline constexpr uint8_t kAttrReadOnly = 0x01;
+inline constexpr uint8_t kAttrHidden = 0x02;
+inline constexpr uint8_t kAttrSystem = 0x04;
+inline constexpr uint8_t kAttrVolume = 0x08;
+inline constexpr uint8_t kAttrDirectory = 0x10;
+inline constexpr uint8_t kAttrArchive = 0x20;
+// Not a DOS bit: a find with this bit in its mask may pass over entries that
+// are not directories without looking at them (their size, time and
+// attributes are then never read).  Used by the drive scan, which keeps only
+// directories.
+inline constexpr uint16_t kFindDirectoriesOnly = 0x100;
+
+struct FindState;  // the platform's part of a find (the 21 reserved bytes)
+
+// The search record of a find.
+struct DirEntryRec {
+  std::shared_ptr<FindState> reserved;
+  uint8_t attr = 0;
+  uint32_t time = 0;   // packed DOS date (high 16 bits) and time (low 16)
+  int64_t size = 0;    // bytes; 0 for directories
+  std::string name;    // NAME.EXT, no padding, the dot only with an extension
+};
+
+// Starts a find over the directory of `pattern`'s path for names matching its
+// last component (DOS wildcards against the 8.3 name).  An entry is returned
+// when its hidden, system and directory bits are all in `mask`; '.' and '..'
+// come first for directories other than a root.  Sets FindStatus: 0 with the
+// entry in `rec`, 18 when nothing matches, 3 when the path does not exist.
+void FindFirstEntry(std::string_view pattern, uint16_t mask, DirEntryRec& rec);
+// Next entry of the find in `rec`; FindStatus 18 at the end.
+void FindNextEntry(DirEntryRec& rec);
+// The status of the last FindFirstEntry/FindNextEntry.
+int FindStatus();
+
+// DOS wildcard match of an 8.3 name ("NAME.EXT" form) against a pattern
+// component ('?' any character or padding, '*' the rest of its field),
+// ignoring case.
+bool WildcardMatch(std::string_view pattern, std::string_view name);
+
+struct DateTime {
+  int year = 1980, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+void UnpackDateTime(uint32_t packed, DateTime& out);
+
+// ---------------------------------------------------------------- text files
+
+struct TextFileImpl;
+
+// A text file: bound to a name or to the console.
+struct TextFile {
+  std::unique_ptr<TextFileImpl> impl;
+  TextFile();
+  ~TextFile();
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+};
+
+// Binds the file to a DOS name (nothing is opened).
+void TextBind(TextFile& f, std::string_view name);
+// Binds the file to the console: writes go to the screen at the cursor.
+void BindConsole(TextFile& f);
+// Opens for reading (read-only access).  Only a plain file opens: anything
+// else gives 5.  Pending code on failure (2, 3, 4, 5 ...).
+void TextOpenRead(TextFile& f);
+// Creates for writing; an existing file is emptied.  Does not follow a
+// symbolic link at the name itself (code 5).  On a console binding: opens.
+void TextCreate(TextFile& f);
+// Reads the next line: it ends at CR, CR LF or a lone LF; up to 255
+// characters are kept, the rest of the line skipped.  Nothing while a code
+// is pending.
+std::string TextReadLine(TextFile& f);
+// True at the end of the text: the file's end or the first code 26.
+bool TextAtEnd(TextFile& f);
+// Writes text, padded on the left with blanks to `width` (never cut).
+void TextWrite(TextFile& f, std::string_view text, int width = 0);
+// Writes CR LF (a line end on the console: carriage return and line feed).
+void TextWriteLineEnd(TextFile& f);
+// Closes (writes out what is buffered).  Pending code on failure.
+void TextClose(TextFile& f);
+
+// ---------------------------------------------------------------- untyped files
+
+struct BlockFileImpl;
+
+struct BlockFile {
+  std::unique_ptr<BlockFileImpl> impl;
+  BlockFile();
+  ~BlockFile();
+  BlockFile(BlockFile&&) noexcept;
+  BlockFile& operator=(BlockFile&&) noexcept;
+};
+
+void FileBind(BlockFile& f, std::string_view name);
+// Opens an existing file for reading and writing; a read-only file (also as
+// root) gives 5, a directory or anything not a plain file 5.
+void FileOpen(BlockFile& f, int recordSize);
+// Opens an existing plain file for reading only.
+void FileOpenRead(BlockFile& f, int recordSize);
+// Creates (empties an existing file; a read-only one gives 5).
+void FileCreate(BlockFile& f, int recordSize);
+// Reads up to `count` records; returns the number read (fewer at the end).
+std::size_t FileReadBlock(BlockFile& f, void* buffer, std::size_t count);
+// Writes `count` records; returns the number written (fewer on a full disk,
+// with 101 pending).
+std::size_t FileWriteBlock(BlockFile& f, const void* buffer, std::size_t count);
+void FileClose(BlockFile& f);
+// Erases the bound file (not open).  Read-only file or directory: 5.
+void FileErase(BlockFile& f);
+// Renames the bound file.  Never replaces: an existing target gives 5 (also
+// the same name), another drive 17, a missing source 2.
+void FileRename(BlockFile& f, std::string_view newName);
+// True when two open files are the same file on disk (device and inode).
+bool FileSameAs(const BlockFile& a, const BlockFile& b);
+
+// ---------------------------------------------------------------- memory
+
+// Runs `new`; when the heap is exhausted the program ends with run-time error
+// 203.  (Installed at start-up as the new-handler.)
+void InstallHeapGuard();

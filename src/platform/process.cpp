@@ -1,0 +1,71 @@
+// Pending I/O codes, the run-time error report and the end of the program.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "platform/console.h"
+#include "platform/console_internal.h"
+#include "platform/dos.h"
+
+namespace {
+int pendingCode = 0;
+
+// Four hexadecimal digits.
+void Hex4(char* out, unsigned value) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  for (int i = 3; i >= 0; --i, value >>= 4) out[i] = kDigits[value & 0xF];
+}
+
+// A location that names the calling source line: a hash of the file name as
+// the segment, the line as the offset.
+std::string Location(const std::source_location& where) {
+  unsigned segment = 0;
+  for (const char* p = where.file_name(); *p; ++p) segment = (segment * 31u + static_cast<unsigned char>(*p)) & 0xFFFF;
+  char text[10];
+  Hex4(text, segment);
+  text[4] = ':';
+  Hex4(text + 5, where.line() & 0xFFFF);
+  text[9] = 0;
+  return text;
+}
+
+void HeapExhausted() { RunError(203); }
+}  // namespace
+
+int IoCode() {
+  int code = pendingCode;
+  pendingCode = 0;
+  return code;
+}
+
+void SetIoCode(int code) {
+  if (pendingCode == 0) pendingCode = code;
+}
+
+void IoCheck(std::source_location where) {
+  int code = IoCode();
+  if (code != 0) RunError(code, where);
+}
+
+void RunError(int code, std::source_location where) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", code & 0xFFFF);
+  std::string report = std::string("Runtime error ") + number + " at " + Location(where) + ".";
+  // The report goes to the screen even when the console had an error of its
+  // own: write it through the model directly.
+  Con.breakPending = 0;
+  ConWrite(report);
+  ConWrite("\r\n");
+  if (!ConsoleHasTerminal()) std::fprintf(stderr, "%s\n", report.c_str());
+  EndProgram(code);
+}
+
+void EndProgram(int code) {
+  if (Con.testMode) throw ProgramEnded{code};
+  ConsolePresent();
+  ConsoleRestore();
+  std::fflush(stdout);
+  std::_Exit(code);
+}
+
+void InstallHeapGuard() { std::set_new_handler(HeapExhausted); }
