@@ -47,3 +47,7 @@ void ReadKeyPair(uint8_t& keyChar, uint8_t& keyScan);
 // The toolkit's colour setters: the low 8 bits to the console.
 void SetFore(uint16_t color);
 void SetBack(uint16_t color);
+
+// Moves the console's cursor to the low 8 bits of (col, row); a position off
+// the screen is ignored by the console.
+void MoveTo(uint16_t col, uint16_t row);

@@ -1,0 +1,4 @@
+// The toolkit's shared state, alive for the whole run.
+#include "toolkit/state.h"
+
+ToolkitState Toolkit;
