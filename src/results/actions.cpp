@@ -1,0 +1,145 @@
+// The file actions of the list on the highlighted row: erase, rename and
+// browse.  (Copy has its own file.)
+#include <algorithm>
+#include <string>
+
+#include "browser/browse.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "results/key_box.h"
+#include "results/layout.h"
+#include "results/report.h"
+#include "results/results.h"
+#include "toolkit/editor.h"
+#include "toolkit/error_line.h"
+#include "toolkit/screen.h"
+#include "toolkit/state.h"
+#include "toolkit/text.h"
+
+using namespace layout;
+
+namespace {
+
+constexpr int kFileNotFound = 2;
+constexpr std::string_view kRenamePrompt = "Rename file :               As :             ";
+constexpr uint16_t kRenameNameCol = 16;
+constexpr uint16_t kRenameFieldCol = 35;
+constexpr uint16_t kRenameFieldWidth = 13;
+
+bool IsErased(const ResultRow& r) { return r.Mark.size() == 1 && r.Mark[0] == kErasedMark; }
+
+// The erase box lit in black and blue on light grey for a moment, then back.
+void FlashEraseBox() {
+  const KeyBox& box = kKeyBoxes[0];
+  DrawKeyBox(box, kLightGrey, kBlack, kBlue);
+  Pause(100);
+  DrawKeyBox(box, kBlack, kWhite, kLightCyan);
+}
+
+// Name and Ext of a row from the name the user typed for it.
+void TakeTypedName(ResultRow& r, const std::string& typed) {
+  const std::size_t dot = typed.find('.');
+  if (dot == std::string::npos) {
+    r.Name = UpperText(typed.substr(0, 8));
+    r.Ext.clear();
+  } else {
+    r.Name = UpperText(typed.substr(0, std::min<std::size_t>(dot, 8)));
+    r.Ext = UpperText(typed.substr(dot + 1, 3));
+  }
+}
+
+// The name area of the highlighted row in the highlight's colours.
+void DrawLitName(uint16_t row, const ResultRow& r) {
+  WriteAt(kNameCol, row, kCyan, kWhite, kNameTemplate);
+  WriteAt(kNameCol, row, kCyan, kWhite, r.Name);
+  WriteAt(kExtCol, row, kCyan, kWhite, r.Ext);
+}
+
+// The page as it stood, after the browser has cleared the screen.
+void RedrawPage(uint16_t litRow) {
+  const ListState& list = Results.List;
+  ShowTitle();
+  ShowHeader(kHeaderRow);
+  const int lastRow = std::min<int>(list.PageRows, kLastResultRow);
+  for (int row = kFirstResultRow; row <= lastRow; ++row) DrawRowFresh(row);
+  ShowHeader(list.PageRows < kLastResultRow ? list.PageRows + 1 : kFullPageHeaderRow);
+  DrawRowLit(litRow);
+  ShowKeyBar();
+}
+
+}  // namespace
+
+void ReportCode(int code) {
+  ShowErrorLine(code, 1, kStatusRow, kBlack, kWhite, 1);
+  ErrorBeep();
+  ShowKeyBar();
+}
+
+void ShowActionError(int code) {
+  ShowErrorLine(code, 1, kStatusRow, kBlack, kWhite, 1);
+  ShowKeyBar();
+}
+
+void EraseRow(uint16_t row) {
+  ResultRow& r = Results.ResultRows[row];
+  if (IsErased(r)) {
+    ReportCode(kFileNotFound);
+    return;
+  }
+  FlashEraseBox();
+  BlockFile file;
+  FileBind(file, RowPath(r));
+  FileErase(file);
+  if (const int code = IoCode(); code != 0) {
+    ReportCode(code);
+    return;
+  }
+  r.Date = "*Erased*";
+  r.Mark.assign(1, kErasedMark);
+  DrawRowPlain(Results.List.CurRow);
+  RowDown(RowDownFrom::UserMove);
+  DrawRowLit(Results.List.CurRow);
+  ShowKeyBar();
+}
+
+void RenameRow(uint16_t row) {
+  ResultRow& r = Results.ResultRows[row];
+  const std::string shown = DisplayName(r);
+  ClearBlock(1, kKeyBarTop, 80, kKeyBarBottom, kBlack, kBlack);
+  WriteAt(2, kKeyBarLabelRow, kBlack, kLightCyan, kRenamePrompt);
+  WriteAt(kRenameNameCol, kKeyBarLabelRow, kBlack, kWhite, shown);
+  EditField(shown, " ", kRenameFieldCol, kKeyBarLabelRow, kBlack, kWhite, kRenameFieldWidth, 1, 1);
+  if (Toolkit.EscExit) {
+    CursorOff();
+    ShowKeyBar();
+    return;
+  }
+  const std::string typed = Toolkit.FieldResult;
+  BlockFile file;
+  FileBind(file, RowDirPrefix(r) + shown);
+  FileRename(file, RowDirPrefix(r) + typed);
+  if (const int code = IoCode(); code != 0) {
+    ShowActionError(code);
+    CursorOff();
+    return;
+  }
+  TakeTypedName(r, typed);
+  DrawLitName(Results.List.CurRow, r);
+  CursorOff();
+  ShowKeyBar();
+}
+
+void BrowseRow(uint16_t row) {
+  const ResultRow& r = Results.ResultRows[row];
+  if (IsErased(r)) {
+    ReportCode(kFileNotFound);
+    return;
+  }
+  if (const int code = Browse(RowPath(r)); code != 0) {
+    ReportCode(code);
+    return;
+  }
+  const uint16_t litRow = Results.List.CurRow;
+  RedrawPage(litRow);
+  Results.List.CurRow = litRow;
+}

@@ -1,0 +1,130 @@
+// Copying the highlighted file to a name the user types.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/dos.h"
+#include "results/key_box.h"
+#include "results/layout.h"
+#include "results/report.h"
+#include "results/results.h"
+#include "toolkit/editor.h"
+#include "toolkit/screen.h"
+#include "toolkit/state.h"
+
+using namespace layout;
+
+namespace {
+
+constexpr int kAccessDenied = 5;
+constexpr int kWriteFailed = 101;
+constexpr std::size_t kCopyBlock = 2048;
+constexpr uint16_t kCopyCol = 14;
+constexpr uint16_t kCopyFieldWidth = 60;
+constexpr std::string_view kOverlayQuestion = "Overlay Existing File [Y/N] ?";
+
+// The target as typed when it names a drive ("D:..."), else under the
+// source's directory.
+std::string CopyTarget(const ResultRow& r, const std::string& typed) {
+  if (typed.size() >= 2 && typed[1] == ':') return typed;
+  return RowDirPrefix(r) + typed;
+}
+
+// Closes both files; the codes of the closes do not matter here.
+void CloseBoth(BlockFile& source, BlockFile& target) {
+  FileClose(source);
+  IoCode();
+  FileClose(target);
+  IoCode();
+}
+
+// The overwrite question on row 25: true for yes (Y, y), false for no (N, n,
+// Esc); any other key sounds the tone and is read again.
+bool AskOverlay() {
+  WriteAt(kCopyCol, kStatusRow, kBlack, kYellow, kOverlayQuestion);
+  ErrorBeep();
+  MoveCursor(44, kStatusRow);
+  CursorOn();
+  for (;;) {
+    uint8_t keyChar = 0;
+    uint8_t keyScan = 0;
+    ReadKeyPair(keyChar, keyScan);
+    if (keyChar == 'Y' || keyChar == 'y') return true;
+    if (keyChar == 'N' || keyChar == 'n' || keyChar == 27) return false;
+    ErrorBeep();
+  }
+}
+
+// Moves the bytes of the open source into the open target.  Returns 0, or
+// the code that stopped the copy: the pending one, or 101 for a write that
+// took fewer bytes than were read.
+int CopyBytes(BlockFile& source, BlockFile& target) {
+  unsigned char buffer[kCopyBlock];
+  for (;;) {
+    const std::size_t read = FileReadBlock(source, buffer, kCopyBlock);
+    if (const int code = IoCode(); code != 0) return code;
+    const std::size_t written = FileWriteBlock(target, buffer, read);
+    if (const int code = IoCode(); code != 0) return code;
+    if (read == 0) return 0;
+    if (written != read) return kWriteFailed;
+  }
+}
+
+// The error line, the key bar, and both files closed.
+void FailCopy(int code, BlockFile& source, BlockFile& target) {
+  ShowActionError(code);
+  CloseBoth(source, target);
+}
+
+}  // namespace
+
+void CopyRow(uint16_t row) {
+  const ResultRow& r = Results.ResultRows[row];
+  const std::string shown = DisplayName(r);
+  ClearBlock(1, kKeyBarTop, 80, kKeyBarBottom, kBlack, kBlack);
+  WriteAt(2, kKeyBarLabelRow, kBlack, kLightCyan, "Copy File :");
+  WriteAt(2, kKeyBarBottom, kBlack, kLightCyan, "       To :");
+  WriteAt(kCopyCol, kKeyBarLabelRow, kBlack, kWhite, shown);
+  EditField(shown, " ", kCopyCol, kKeyBarBottom, kBlack, kWhite, kCopyFieldWidth, 1, 1);
+  if (Toolkit.EscExit) {
+    ShowKeyBar();
+    BlankStatusRow();
+    return;
+  }
+
+  BlockFile source;
+  BlockFile target;
+  FileBind(source, RowPath(r));
+  FileBind(target, CopyTarget(r, Toolkit.FieldResult));
+
+  // The source is only read, so a read-only file can be copied too.
+  FileOpenRead(source, 1);
+  if (const int code = IoCode(); code != 0) {
+    ShowActionError(code);
+    return;
+  }
+  FileOpen(target, 1);
+  if (IoCode() == 0) {
+    if (!AskOverlay()) {
+      CloseBoth(source, target);
+      ShowKeyBar();
+      return;
+    }
+    // Emptying the target would destroy the source when both are one file.
+    if (FileSameAs(source, target)) {
+      FailCopy(kAccessDenied, source, target);
+      return;
+    }
+  }
+  CloseBoth(source, target);
+
+  FileOpenRead(source, 1);
+  if (const int code = IoCode(); code != 0) return FailCopy(code, source, target);
+  FileCreate(target, 1);
+  if (const int code = IoCode(); code != 0) return FailCopy(code, source, target);
+  if (const int code = CopyBytes(source, target); code != 0) return FailCopy(code, source, target);
+  CloseBoth(source, target);
+  ShowKeyBar();
+  BlankStatusRow();
+}
