@@ -21,6 +21,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // ---------------------------------------------------------------- process
 
@@ -35,6 +36,10 @@ void DosStart(int argc, char** argv);
 // leaves a message in `error`) for a malformed table or a directory on no
 // drive.
 bool DosStartForTest(std::string_view driveTable, std::string_view hostCwd, std::string* error = nullptr);
+
+// Tests and the driver: replaces the words that ArgCount/ArgText see with
+// these arguments (joined by single blanks and split again).
+void DosSetArgsForTest(const std::vector<std::string>& args);
 
 // The command tail is the arguments joined by single blanks, split again at
 // blanks and control codes, without quoting.  ArgCount is the number of

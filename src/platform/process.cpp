@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/console_internal.h"
 #include "platform/dos.h"
+#include "platform/dos_state.h"
 
 namespace {
 int pendingCode = 0;
@@ -37,6 +38,8 @@ int IoCode() {
   pendingCode = 0;
   return code;
 }
+
+int PendingIoCode() { return pendingCode; }
 
 void SetIoCode(int code) {
   if (pendingCode == 0) pendingCode = code;

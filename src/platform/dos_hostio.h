@@ -1,0 +1,25 @@
+// Small host I/O helpers shared by the text and untyped files.
+#pragma once
+
+#include <cstddef>
+#include <sys/types.h>
+
+// Writes all `size` bytes (retrying partial writes and interrupts).  Returns
+// the bytes written; fewer means an error, left in errno.
+std::size_t WriteAll(int fd, const char* data, std::size_t size);
+
+// Reads until `size` bytes or the end of the file.  Returns the bytes read,
+// or -1 with errno on an error before anything was read.
+ssize_t ReadFull(int fd, char* data, std::size_t size);
+
+// Opens an existing host path for reading (`forWrite` false) or reading and
+// writing.  Only a plain file opens (a symbolic link to one counts as it):
+// anything else gives 5, and so does a file whose owner write bit is clear
+// when `forWrite`, also for root.  Never blocks on a FIFO.  Returns the
+// descriptor, or -1 with the DOS code in `code`.
+int OpenPlainFile(const char* path, bool forWrite, int& code);
+
+// Creates or empties a plain file for writing.  An existing read-only file,
+// or anything but a plain file, gives 5; with `noFollow` a symbolic link at
+// the name itself gives 5 too.  Returns the descriptor or -1 with `code`.
+int CreatePlainFile(const char* path, bool noFollow, int& code);
