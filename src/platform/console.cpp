@@ -92,6 +92,7 @@ void ConsoleOpen(bool needScreen) {
 }
 
 void ConsoleOpenForTest() {
+  TermCloseForTest();
   Con.keys.clear();
   Con.inputEnded = false;
   Con.breakPending = 0;
@@ -114,7 +115,6 @@ void ConsoleRestore() { TermRestore(); }
 void SetTextMode(int) {
   CheckBreak();
   ResetScreen();
-  for (int r = 1; r <= kScreenRows; ++r) FillRow(r, CurrentAttr());
   TermTick();
 }
 

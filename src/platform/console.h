@@ -161,3 +161,6 @@ int ConsoleToneCount();
 int ConsoleLastTone();
 // Total milliseconds waited in Pause since the console was opened.
 long long ConsolePausedMs();
+// Bytes the presenter has written to the terminal since the program started
+// (0 headless): what a redraw costs, for benchmarks.
+long long ConsoleBytesSent();

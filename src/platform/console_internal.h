@@ -1,6 +1,7 @@
 // Shared between the console's screen model (console.cpp) and its terminal
-// side (console_term.cpp, keys.cpp): the console's state and the hooks the
-// model calls.  Nothing outside src/platform includes this.
+// side (console_term.cpp and the term_*.cpp files): the console's state and
+// the hooks the model calls.  Nothing outside src/platform and its tests
+// includes this.
 #pragma once
 
 #include <csignal>
@@ -58,3 +59,10 @@ void TermPollKeys(bool wait);
 void TermBell();
 // Restores the terminal (idempotent).
 void TermRestore();
+
+// Tests: the presenter without a terminal, writing its frames to `outFd`
+// with the description of `terminalType` (no modes, no signals, no timer).
+// False when terminfo does not know the type.
+bool TermOpenForTest(int outFd, const char* terminalType);
+// Tests: back to no terminal, everything the presenter knew forgotten.
+void TermCloseForTest();

@@ -1,0 +1,19 @@
+// Code page 437 as the screen shows it, in Unicode: what each of the 256
+// character codes of a cell looks like in a UTF-8 terminal.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The UTF-8 bytes that show code `ch`: box drawing and the other CP437
+// graphics for 128-255, the small pictures (☺ ... ▼, ⌂) for 1-31 and 127,
+// ASCII for 32-126, and a blank for 0.  Never a control byte, so no text
+// written to the screen can act on the terminal.  Safe in a signal handler.
+std::string_view GlyphUtf8(uint8_t ch);
+
+// The Unicode code point shown for `ch` (0 gives a blank, U+0020).
+char32_t GlyphCodePoint(uint8_t ch);
+
+// The code 128-255 whose glyph is `cp`, for typed non-ASCII characters;
+// -1 when code page 437 has no such character above 127.
+int Cp437FromCodePoint(char32_t cp);
