@@ -30,10 +30,14 @@ void ClearLine(uint16_t col, uint16_t row, uint16_t back, uint16_t fore);
 void DrawBox(uint16_t left, uint16_t top, uint16_t right, uint16_t bottom, uint16_t back,
              uint16_t fore, uint16_t style);
 
-// Cursor shapes through the shared register set and the video BIOS.
+// Cursor shapes through Toolkit.CursorRegs and the video BIOS's set-shape
+// service; registers a routine does not load keep what the last call left.
+// CursorOff: hidden (CX 2000h).
 void CursorOff();
-void CursorOn();     // underline
-void CursorBlock();  // full block
+// CursorOn: an underline, CX 0607h, or 0C0Dh when AL holds 7 (monochrome).
+void CursorOn();
+// CursorBlock: a full block, CX 000Dh; only AH is loaded, AL is kept.
+void CursorBlock();
 
 // Rising tone sweeps: 1000..1450 Hz (six 10 ms tones), 500..860 Hz (five).
 void ErrorBeep();
