@@ -1,0 +1,314 @@
+// DOS paths to host paths over the tree of named directories; the current
+// directory; created names.
+#include "platform/dos_hostdir.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/dos_cp437.h"
+#include "platform/dos_resolve.h"
+#include "platform/dos_state.h"
+
+DosNamesState Names;
+
+namespace {
+constexpr std::size_t kMaxComponent = 79;
+constexpr std::size_t kMaxCachedDirs = 4096;
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A component without the blanks that pad its name or extension.
+PathPart CleanPart(std::string_view raw) {
+  PathPart p;
+  std::string_view whole = TrimBlanks(raw);
+  std::size_t dot = whole.rfind('.');
+  if (whole == "." || whole == ".." || dot == std::string_view::npos) {
+    p.given.assign(whole);
+  } else {
+    p.given.assign(TrimBlanks(whole.substr(0, dot)));
+    std::string_view ext = TrimBlanks(whole.substr(dot + 1));
+    if (!ext.empty()) {
+      p.given += '.';
+      p.given.append(ext);
+    }
+  }
+  if (p.given.size() > kMaxComponent) p.given.resize(kMaxComponent);
+  p.upper = UpperedAscii(p.given);
+  return p;
+}
+
+HostDir* RootDir(int drive) {
+  if (Names.roots.size() < Dos.drives.size()) Names.roots.resize(Dos.drives.size());
+  std::unique_ptr<HostDir>& root = Names.roots[static_cast<std::size_t>(drive)];
+  if (!root) {
+    root = std::make_unique<HostDir>();
+    root->hostName = Dos.drives[static_cast<std::size_t>(drive)].root;
+    root->drive = drive;
+  }
+  return root.get();
+}
+
+// The child node named `dos`, made with host name `host` when missing.
+HostDir* ChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
+  auto& kids = dir.children;
+  auto it = std::lower_bound(kids.begin(), kids.end(), dos,
+                             [](const std::unique_ptr<HostDir>& k, std::string_view d) { return k->dosName.view() < d; });
+  if (it != kids.end() && (*it)->dosName.view() == dos) return it->get();
+  auto child = std::make_unique<HostDir>();
+  child->parent = &dir;
+  child->hostName.assign(host);
+  child->dosName.assign(dos);
+  child->drive = dir.drive;
+  return kids.insert(it, std::move(child))->get();
+}
+
+HostDir* ExistingChild(HostDir& dir, std::string_view dos) {
+  auto& kids = dir.children;
+  auto it = std::lower_bound(kids.begin(), kids.end(), dos,
+                             [](const std::unique_ptr<HostDir>& k, std::string_view d) { return k->dosName.view() < d; });
+  return (it != kids.end() && (*it)->dosName.view() == dos) ? it->get() : nullptr;
+}
+
+// Reads and names the entries of `dir`; false when it cannot be read.
+bool NamedListing(HostDir& dir, Listing& listing) {
+  int fd = ::open(HostPathOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ReadListing(fd, listing);
+  ::close(fd);
+  AssignNames(listing, dir.pins);
+  return ok;
+}
+
+// The node of the subdirectory `host` of `dir`, named as a find would name it.
+HostDir* ChildByHostName(HostDir& dir, std::string_view host) {
+  for (auto& kid : dir.children)
+    if (kid->hostName == host) return kid.get();
+  std::string_view pinned;
+  if (dir.pins.FindHost(host, pinned)) return ChildNode(dir, std::string(pinned), host);
+  Listing listing;
+  NamedListing(dir, listing);
+  for (const ListEntry& e : listing.entries) {
+    if (listing.HostName(e) != host) continue;
+    PinName(dir, e.dos.view(), host);
+    return ChildNode(dir, e.dos.view(), host);
+  }
+  // Unreadable parent: the name it would have on its own.
+  std::string form;
+  bool exact = Cp437FromHost(host, form);
+  UpperAscii(form);
+  ShortName dos;
+  if (exact && IsShortName(form)) dos.assign(form);
+  else dos = MakeAlias(form, 1);
+  PinName(dir, dos.view(), host);
+  return ChildNode(dir, dos.view(), host);
+}
+
+HostDir* CwdDir() {
+  if (Names.cwd) return Names.cwd;
+  const DosDrive& drive = Dos.drives[static_cast<std::size_t>(Dos.currentDrive)];
+  HostDir* node = RootDir(Dos.currentDrive);
+  std::string_view rest(Dos.cwdHost);
+  rest.remove_prefix(std::min(rest.size(), drive.root == "/" ? std::size_t{0} : drive.root.size()));
+  while (!rest.empty()) {
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    std::size_t cut = rest.find('/');
+    std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut);
+    if (!part.empty()) node = ChildByHostName(*node, part);
+  }
+  Names.cwd = node;
+  return node;
+}
+
+// The cache key of an absolute directory path: "C:\A\B" in upper case.
+std::string CacheKey(const DosPathParts& path, std::size_t count) {
+  std::string key(1, Dos.drives[static_cast<std::size_t>(path.drive)].letter);
+  key += ":";
+  for (std::size_t i = 0; i < count; ++i) {
+    key += '\\';
+    key += path.parts[i].upper;
+  }
+  return key;
+}
+
+// Walks `count` components from `node`.
+HostDir* Walk(HostDir* node, const DosPathParts& path, std::size_t count, int& code) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& part = path.parts[i].upper;
+    if (part == ".") continue;
+    if (part == "..") {
+      if (node->parent) node = node->parent;
+      continue;
+    }
+    if (HostDir* kid = ExistingChild(*node, part)) {
+      node = kid;
+      continue;
+    }
+    if (Names.lastDir == node && Names.lastDos.view() == part) {
+      node = ChildNode(*node, part, Names.lastHost);
+      continue;
+    }
+    std::string host;
+    if (!LookupEntry(*node, part, host)) {
+      code = 3;
+      return nullptr;
+    }
+    node = ChildNode(*node, part, host);
+  }
+  return node;
+}
+
+bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// Resolves all of `name` but its last component, which is returned too.
+HostDir* ResolveParent(std::string_view name, DosPathParts& path, int& code) {
+  if (!SplitDosPath(name, path, code)) return nullptr;
+  if (path.parts.empty()) {
+    code = 3;
+    return nullptr;
+  }
+  return ResolveDirParts(path, path.parts.size() - 1, code);
+}
+
+bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& code) {
+  DosPathParts path;
+  HostDir* dir = ResolveParent(dosName, path, code);
+  if (!dir) return false;
+  const PathPart& last = path.parts.back();
+  out.drive = dir->drive;
+  if (last.upper == "." || last.upper == "..") {
+    HostDir* self = ResolveDirParts(path, path.parts.size(), code);
+    if (!self) return false;
+    out.path = HostPathOf(*self);
+    out.exists = true;
+    return true;
+  }
+  if (last.upper.empty() || HasWildcard(last.upper)) {
+    code = creating ? 3 : 2;
+    return false;
+  }
+  std::string dirPath = HostPathOf(*dir);
+  std::string host;
+  if (LookupEntry(*dir, last.upper, host)) {
+    out.path = HostJoin(dirPath, host);
+    struct stat st;
+    out.exists = ::lstat(out.path.c_str(), &st) == 0;
+    if (out.exists || !creating) return true;
+    // The file this name was shown for is gone: the name now names what is
+    // created under it.
+    std::string fresh = HostFromCp437(last.given);
+    dir->pins.Repoint(last.upper, fresh);
+    out.path = HostJoin(dirPath, fresh);
+    return true;
+  }
+  if (!creating) {
+    code = 2;
+    return false;
+  }
+  out.path = HostJoin(dirPath, HostFromCp437(last.given));
+  out.exists = false;
+  return true;
+}
+}  // namespace
+
+std::string HostPathOf(const HostDir& dir) {
+  std::vector<const HostDir*> chain;
+  for (const HostDir* d = &dir; d; d = d->parent) chain.push_back(d);
+  std::string out = chain.back()->hostName;
+  for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) out = HostJoin(out, (*it)->hostName);
+  return out;
+}
+
+bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
+  out = DosPathParts{};
+  out.drive = Dos.currentDrive;
+  if (path.size() >= 2 && path[1] == ':') {
+    const DosDrive* d = FindDrive(path[0]);
+    if (!d) {
+      code = 15;
+      return false;
+    }
+    out.drive = static_cast<int>(d - Dos.drives.data());
+    path.remove_prefix(2);
+  }
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) out.absolute = true;
+  while (!path.empty()) {
+    std::size_t cut = path.find_first_of("\\/");
+    std::string_view raw = path.substr(0, cut);
+    path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    if (!raw.empty() || path.empty()) out.parts.push_back(CleanPart(raw));
+  }
+  // "C:\" names the root itself: no empty last component for a lone root.
+  if (out.parts.size() == 1 && out.parts[0].given.empty() && out.absolute) out.parts.clear();
+  return true;
+}
+
+HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code) {
+  bool fromCwd = !path.absolute && path.drive == Dos.currentDrive;
+  if (fromCwd) return Walk(CwdDir(), path, count, code);
+  std::string key = CacheKey(path, count);
+  auto hit = Names.dirCache.find(key);
+  if (hit != Names.dirCache.end()) return hit->second;
+  HostDir* node = Walk(RootDir(path.drive), path, count, code);
+  if (node) {
+    if (Names.dirCache.size() >= kMaxCachedDirs) Names.dirCache.clear();
+    Names.dirCache.emplace(std::move(key), node);
+  }
+  return node;
+}
+
+bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName) {
+  std::string_view pinned;
+  if (dir.pins.FindDos(dosUpper, pinned)) {
+    hostName.assign(pinned);
+    return true;
+  }
+  Listing listing;
+  if (!NamedListing(dir, listing) && listing.entries.empty()) return false;
+  for (const ListEntry& e : listing.entries) {
+    if (e.dos.view() != dosUpper) continue;
+    hostName.assign(listing.HostName(e));
+    PinName(dir, e.dos.view(), hostName);
+    return true;
+  }
+  return false;
+}
+
+void PinName(HostDir& dir, std::string_view dos, std::string_view host) {
+  std::string_view pinned;
+  if (!dir.pins.FindDos(dos, pinned)) dir.pins.Add(dos, host);
+}
+
+bool ResolveExisting(std::string_view dosName, HostTarget& out, int& code) {
+  return ResolveName(dosName, false, out, code);
+}
+
+bool ResolveForCreate(std::string_view dosName, HostTarget& out, int& code) {
+  return ResolveName(dosName, true, out, code);
+}
+
+void ForgetNames() {
+  unsigned next = Names.generation + 1;
+  Names = DosNamesState{};
+  Names.generation = next;
+}
+
+std::string GetCurrentDir(int drive) {
+  if (drive != 0) return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
+  std::vector<const HostDir*> chain;
+  for (const HostDir* d = CwdDir(); d->parent; d = d->parent) chain.push_back(d);
+  std::string out(1, Dos.drives[static_cast<std::size_t>(Dos.currentDrive)].letter);
+  out += ":\\";
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) out += '\\';
+    out.append((*it)->dosName.view());
+  }
+  return out;
+}

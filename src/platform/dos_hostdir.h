@@ -1,0 +1,71 @@
+// The directories the program has named, as a tree of host directories with
+// the DOS names handed out in each, and the resolution of DOS paths over it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dos_names.h"
+
+// A host directory reached by a DOS path.  Only what keeps names stable is
+// kept: the names handed out for its entries and the subdirectories walked
+// through; never its whole listing.
+struct HostDir {
+  HostDir* parent = nullptr;
+  std::string hostName;  // its name in the parent; a drive root: its host path
+  ShortName dosName;     // its DOS name in the parent (empty for a root)
+  int drive = 0;         // index into Dos.drives
+  PinTable pins;
+  std::vector<std::unique_ptr<HostDir>> children;  // sorted by dosName
+};
+
+// One component of a DOS path: padding blanks removed, cut to 79.
+struct PathPart {
+  std::string given;  // as typed (the host name of something created)
+  std::string upper;  // a-z upper-cased, for matching DOS names
+};
+
+// A DOS path taken apart.
+struct DosPathParts {
+  int drive = 0;          // index into Dos.drives
+  bool absolute = false;  // from the drive's root, else its current directory
+  std::vector<PathPart> parts;
+};
+
+struct DosNamesState {
+  std::vector<std::unique_ptr<HostDir>> roots;  // per drive, made when first used
+  HostDir* cwd = nullptr;                       // the working directory
+  // Upper-cased absolute DOS directory paths already resolved.
+  std::unordered_map<std::string, HostDir*> dirCache;
+  // The entry a find handed out last: the next find usually enters it.
+  HostDir* lastDir = nullptr;
+  ShortName lastDos;
+  std::string lastHost;
+  unsigned generation = 1;  // changes when every name is forgotten
+};
+
+extern DosNamesState Names;
+
+// The host path of a directory node.
+std::string HostPathOf(const HostDir& dir);
+
+// Takes a DOS path apart.  False with 15 for a drive not in the table.
+bool SplitDosPath(std::string_view path, DosPathParts& out, int& code);
+
+// Resolves the directory named by parts [0, count) of `path`.  nullptr with
+// 3 when a component does not exist.
+HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code);
+
+// The host name of the entry `dosUpper` of `dir`: a name handed out before,
+// else one found by reading the directory (and then handed out).
+bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName);
+
+// Records that `dos` was handed out for the entry `host` of `dir`.
+void PinName(HostDir& dir, std::string_view dos, std::string_view host);
+
+// Reads the entries of an open directory in one pass.  False when it could
+// not be read (what was read is kept).
+bool ReadListing(int fd, Listing& out);

@@ -1,0 +1,306 @@
+// Finds over real temporary directories: names, attributes, masks, sizes,
+// statuses and the stability of the names handed out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <utime.h>
+
+#include "platform/dos.h"
+#include "support/dos_fixture.h"
+
+namespace {
+
+struct Found {
+  uint8_t attr;
+  int64_t size;
+  uint32_t time;
+};
+
+// Every entry a find gives, by name; the status that ended it in `status`.
+std::map<std::string, Found> FindAll(const std::string& pattern, uint16_t mask, int* status = nullptr) {
+  std::map<std::string, Found> out;
+  DirEntryRec rec;
+  FindFirstEntry(pattern, mask, rec);
+  int guard = 0;
+  while (FindStatus() == 0 && ++guard < 100000) {
+    EXPECT_TRUE(out.emplace(rec.name, Found{rec.attr, rec.size, rec.time}).second) << "twice: " << rec.name;
+    FindNextEntry(rec);
+  }
+  if (status) *status = FindStatus();
+  return out;
+}
+
+std::string Names(const std::map<std::string, Found>& found) {
+  std::string out;
+  for (const auto& [name, f] : found) out += (out.empty() ? "" : " ") + name;
+  return out;
+}
+
+class DosFind : public DosTest {};
+
+TEST_F(DosFind, NamesOfADirectory) {
+  PutFile(root / "readme.txt", "x");
+  PutFile(root / "My Long Name.jpeg", "x");
+  PutFile(root / "My Long Nose.jpeg", "x");
+  PutFile(root / "Makefile", "x");
+  PutFile(root / "caf\xC3\xA9.txt", "x");
+  PutFile(root / "\xE2\x82\xAC uro", "x");
+  std::filesystem::create_directory(root / "src");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 63)),
+            "CAF\x82.TXT MAKEFILE MYLONG~1.JPE MYLONG~2.JPE README.TXT SRC _URO~1");
+  EXPECT_EQ(Names(FindAll("C:\\*", 63)), "MAKEFILE SRC _URO~1");
+  EXPECT_EQ(Names(FindAll("c:\\*.jpe", 63)), "MYLONG~1.JPE MYLONG~2.JPE");
+  EXPECT_EQ(Names(FindAll("*.TXT", 63)), "CAF\x82.TXT README.TXT");  // relative to the current directory
+}
+
+TEST_F(DosFind, StatusesForNoMatchMissingPathAndMissingDrive) {
+  PutFile(root / "a.txt", "x");
+  struct Case {
+    const char* pattern;
+    int status;
+  };
+  const Case cases[] = {
+      {"C:\\*.BAT", 18}, {"C:\\NOSUCH\\*.*", 3}, {"C:\\A.TXT\\*.*", 3}, {"Q:\\*.*", 3}, {"C:\\A.TXT", 0},
+  };
+  for (const Case& c : cases) {
+    DirEntryRec rec;
+    FindFirstEntry(c.pattern, 63, rec);
+    EXPECT_EQ(FindStatus(), c.status) << c.pattern;
+  }
+}
+
+TEST_F(DosFind, DotEntriesBelowTheRootOnly) {
+  std::filesystem::create_directories(root / "sub/inner");
+  PutFile(root / "sub/f.txt", "x");
+  auto sub = FindAll("C:\\SUB\\*.*", 16);
+  EXPECT_EQ(Names(sub), ". .. F.TXT INNER");
+  EXPECT_EQ(sub["."].attr & kAttrDirectory, kAttrDirectory);
+  EXPECT_EQ(sub[".."].attr & kAttrDirectory, kAttrDirectory);
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 16)), "SUB");
+  EXPECT_EQ(Names(FindAll("C:\\SUB\\*.TXT", 16)), "F.TXT");
+  EXPECT_EQ(Names(FindAll("C:\\SUB\\*.*", 0)), "F.TXT");
+}
+
+TEST_F(DosFind, AttributesAndMasks) {
+  PutFile(root / "plain.txt", "abc");
+  PutFile(root / ".hidden", "abc");
+  PutFile(root / "locked.txt", "abc");
+  ::chmod((root / "locked.txt").c_str(), 0444);
+  std::filesystem::create_directory(root / "dir");
+  std::filesystem::create_directory(root / ".hdir");
+  std::filesystem::create_directory_symlink(root / "dir", root / "dirlink");
+  std::filesystem::create_symlink(root / "plain.txt", root / "filelink");
+  std::filesystem::create_symlink(root / "nowhere", root / "broken");
+  ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0644), 0);
+
+  auto all = FindAll("C:\\*.*", 63);
+  EXPECT_EQ(Names(all), "DIR DIRLINK FILELINK HDIR~1 HIDDEN~1 LOCKED.TXT PIPE PLAIN.TXT")
+      << "a broken link is skipped";
+  struct Case {
+    const char* name;
+    uint8_t attr;
+    int64_t size;
+  };
+  const Case cases[] = {
+      {"PLAIN.TXT", kAttrArchive, 3},
+      {"HIDDEN~1", kAttrArchive | kAttrHidden, 3},
+      {"LOCKED.TXT", kAttrArchive | kAttrReadOnly, 3},
+      {"DIR", kAttrDirectory, 0},
+      {"HDIR~1", kAttrDirectory | kAttrHidden, 0},
+      {"DIRLINK", kAttrDirectory | kAttrSystem, 0},
+      {"FILELINK", kAttrArchive, 3},
+      {"PIPE", kAttrSystem, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(all.count(c.name)) << c.name;
+    EXPECT_EQ(all[c.name].attr, c.attr) << c.name;
+    EXPECT_EQ(all[c.name].size, c.size) << c.name;
+  }
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 16)), "DIR FILELINK LOCKED.TXT PLAIN.TXT");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 0)), "FILELINK LOCKED.TXT PLAIN.TXT");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", kAttrHidden)), "FILELINK HIDDEN~1 LOCKED.TXT PLAIN.TXT");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", kAttrSystem)), "FILELINK LOCKED.TXT PIPE PLAIN.TXT");
+  // The drive scan's find: directories only, and only those the mask admits.
+  EXPECT_EQ(Names(FindAll("C:\\*.*", kAttrDirectory | kFindDirectoriesOnly)), "DIR");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 63 | kFindDirectoriesOnly)), "DIR DIRLINK HDIR~1");
+}
+
+TEST_F(DosFind, SocketIsSystem) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::string path = root / "sock";
+  ASSERT_LT(path.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  auto all = FindAll("C:\\*.*", 63);
+  ::close(fd);
+  ASSERT_TRUE(all.count("SOCK"));
+  EXPECT_EQ(all["SOCK"].attr, kAttrSystem);
+}
+
+TEST_F(DosFind, PseudoFilesystemsAreSystemDirectories) {
+  StartDrives("C=/", "/");
+  auto top = FindAll("C:\\*.*", 63 | kFindDirectoriesOnly);
+  ASSERT_TRUE(top.count("PROC"));
+  EXPECT_EQ(top["PROC"].attr & (kAttrSystem | kAttrDirectory), kAttrSystem | kAttrDirectory);
+  if (top.count("SYS")) {
+    EXPECT_EQ(top["SYS"].attr & kAttrSystem, kAttrSystem);
+  }
+  auto scan = FindAll("C:\\*.*", 16 | kFindDirectoriesOnly);
+  EXPECT_FALSE(scan.count("PROC"));
+  EXPECT_FALSE(scan.count("SYS"));
+}
+
+TEST_F(DosFind, SizesPastFourGigabytes) {
+  int fd = ::open((root / "big.img").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, 3LL << 30), 0);
+  ::close(fd);
+  fd = ::open((root / "huge.img").c_str(), O_CREAT | O_WRONLY, 0644);
+  ASSERT_EQ(::ftruncate(fd, (5LL << 30) + 7), 0);
+  ::close(fd);
+  auto all = FindAll("C:\\*.IMG", 16);
+  EXPECT_EQ(all["BIG.IMG"].size, 3LL << 30);
+  EXPECT_EQ(all["HUGE.IMG"].size, (5LL << 30) + 7);
+}
+
+TEST_F(DosFind, PackedTimeInLocalTimeClampedTo1980And2107) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  struct Case {
+    std::time_t when;
+    DateTime expect;
+  };
+  const Case cases[] = {
+      {946684800 + 3661 + 86400 * 40, {2000, 2, 10, 1, 1, 0}},
+      {0, {1980, 1, 1, 0, 0, 0}},
+      {4354819200LL + 86400 * 400, {2107, 12, 31, 23, 59, 58}},
+      {946684800 + 59, {2000, 1, 1, 0, 0, 58}},
+  };
+  PutFile(root / "t.txt", "x");
+  for (const Case& c : cases) {
+    struct utimbuf times{c.when, c.when};
+    ASSERT_EQ(::utime((root / "t.txt").c_str(), &times), 0);
+    auto all = FindAll("C:\\T.TXT", 0);
+    DateTime got;
+    UnpackDateTime(all["T.TXT"].time, got);
+    EXPECT_EQ((std::vector<int>{got.year, got.month, got.day, got.hour, got.minute, got.second}),
+              (std::vector<int>{c.expect.year, c.expect.month, c.expect.day, c.expect.hour, c.expect.minute,
+                                c.expect.second}))
+        << c.when;
+  }
+  unsetenv("TZ");
+  tzset();
+}
+
+TEST_F(DosFind, AliasesStayWithTheirFilesAfterChanges) {
+  PutFile(root / "My Long Name.jpeg", "name");
+  PutFile(root / "My Long Nose.jpeg", "nose");
+  PutFile(root / "My Long Note.jpeg", "note");
+  ASSERT_EQ(Names(FindAll("C:\\*.*", 16)), "MYLONG~1.JPE MYLONG~2.JPE MYLONG~3.JPE");
+  // Another program renames and erases files; the names shown keep their files.
+  std::filesystem::remove(root / "My Long Name.jpeg");
+  std::filesystem::rename(root / "My Long Nose.jpeg", root / "My Long Ant.jpeg");
+  PutFile(root / "My Long A.jpeg", "new");
+  auto after = FindAll("C:\\*.*", 16);
+  EXPECT_EQ(Names(after), "MYLONG~3.JPE MYLONG~4.JPE MYLONG~5.JPE");
+  struct Case {
+    const char* dos;
+    const char* content;  // empty: must not open
+  };
+  const Case cases[] = {
+      {"C:\\MYLONG~1.JPE", ""},
+      {"C:\\MYLONG~2.JPE", ""},
+      {"C:\\mylong~3.jpe", "note"},
+      {"C:\\MYLONG~4.JPE", "new"},
+      {"C:\\MYLONG~5.JPE", "nose"},
+  };
+  for (const Case& c : cases) {
+    TextFile f;
+    TextBind(f, c.dos);
+    TextOpenRead(f);
+    int code = IoCode();
+    if (*c.content == 0) {
+      EXPECT_EQ(code, 2) << c.dos;
+      continue;
+    }
+    ASSERT_EQ(code, 0) << c.dos;
+    EXPECT_EQ(TextReadLine(f), c.content) << c.dos;
+    TextClose(f);
+  }
+}
+
+TEST_F(DosFind, ShortNameShownKeepsItsFileWhenACaseTwinAppears) {
+  PutFile(root / "readme.txt", "lower");
+  ASSERT_EQ(Names(FindAll("C:\\*.*", 16)), "README.TXT");
+  PutFile(root / "README.TXT", "upper");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 16)), "README.TXT README~1.TXT");
+  TextFile f;
+  TextBind(f, "C:\\README.TXT");
+  TextOpenRead(f);
+  ASSERT_EQ(IoCode(), 0);
+  EXPECT_EQ(TextReadLine(f), "lower");
+  TextClose(f);
+}
+
+TEST_F(DosFind, VanishedOrUnreadableDirectoryGivesNothing) {
+  std::filesystem::create_directories(root / "gone");
+  PutFile(root / "gone/a.txt", "x");
+  ASSERT_EQ(Names(FindAll("C:\\*.*", 16)), "GONE");
+  std::filesystem::remove_all(root / "gone");
+  int status = 0;
+  EXPECT_TRUE(FindAll("C:\\GONE\\*.*", 16, &status).empty());
+  EXPECT_EQ(status, 3);
+  // A directory replaced by a file under the same name.
+  PutFile(root / "gone", "now a file");
+  EXPECT_TRUE(FindAll("C:\\GONE\\*.*", 16, &status).empty());
+  EXPECT_EQ(status, 3);
+  EXPECT_EQ(ScreenRowText(1), std::string(80, ' '));
+}
+
+TEST_F(DosFind, NestedFindsRunSideBySide) {
+  for (const char* d : {"a/x", "a/y", "b/z"}) std::filesystem::create_directories(root / d);
+  std::vector<std::string> walk;
+  DirEntryRec outer;
+  FindFirstEntry("C:\\*.*", 16, outer);
+  while (FindStatus() == 0) {
+    DirEntryRec inner;
+    FindFirstEntry("C:\\" + outer.name + "\\*.*", 16 | kFindDirectoriesOnly, inner);
+    while (FindStatus() == 0) {
+      if (inner.name[0] != '.') walk.push_back(outer.name + "\\" + inner.name);
+      FindNextEntry(inner);
+    }
+    FindNextEntry(outer);
+  }
+  EXPECT_EQ(walk, (std::vector<std::string>{"A\\X", "A\\Y", "B\\Z"}));
+}
+
+// The first line of the file a DOS name opens, "-" when it opens none.
+std::string FirstLine(const std::string& dosName) {
+  TextFile f;
+  TextBind(f, dosName);
+  TextOpenRead(f);
+  if (IoCode() != 0) return "-";
+  std::string line = TextReadLine(f);
+  TextClose(f);
+  return line;
+}
+
+TEST_F(DosFind, NamesAreForgottenByARestart) {
+  PutFile(root / "My Long Zoo.jpeg", "zoo");
+  ASSERT_EQ(Names(FindAll("C:\\*.*", 16)), "MYLONG~1.JPE");
+  PutFile(root / "My Long Ant.jpeg", "ant");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 16)), "MYLONG~1.JPE MYLONG~2.JPE");
+  EXPECT_EQ(FirstLine("C:\\MYLONG~1.JPE"), "zoo");
+  StartDrives("C=" + root.path, root.path);
+  // Fresh names in byte order: the ant is ~1 now.
+  EXPECT_EQ(FirstLine("C:\\MYLONG~1.JPE"), "ant");
+  EXPECT_EQ(FirstLine("C:\\MYLONG~2.JPE"), "zoo");
+}
+
+}  // namespace
