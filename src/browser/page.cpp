@@ -1,0 +1,169 @@
+// Lines, bands, the page label, the end marker and the page loop.
+#include "browser/page.h"
+
+#include <string>
+
+#include "browser/state.h"
+#include "platform/console.h"
+#include "platform/dos.h"
+
+namespace {
+
+constexpr int kBlue = 1;
+constexpr int kRed = 4;
+constexpr int kBlack = 0;
+constexpr int kLightGrey = 7;
+constexpr int kWhite = 15;
+
+constexpr std::string_view kRulers[4] = {
+    "1234567890...15...20...25...30...35...40...45...50...55...60...65...70...75...80",
+    "80..85...90...95..100..105..110..115..120..125..130..135..140..145..150..155.160",
+    "160..+...170...+...180...+...190...+...200...+...210...+...220...+...230...+.240",
+    "240..+...250...+                                                                ",
+};
+static_assert(kRulers[0].size() == 80 && kRulers[1].size() == 80 && kRulers[2].size() == 80 &&
+              kRulers[3].size() == 80);
+
+constexpr std::string_view kBlankRow =
+    "                                                                                ";
+static_assert(kBlankRow.size() == 80);
+
+constexpr std::string_view kEndMarker =
+    "\x1A\x1A                                                                              ";
+static_assert(kEndMarker.size() == 80);
+
+// Characters from `pos` (1-based) on, at most `count`; empty when the line is
+// shorter than `pos`.
+void CutBand(std::string& band, const std::string& line, std::size_t pos, std::size_t count) {
+  if (line.size() < pos)
+    band.clear();
+  else
+    band.assign(line, pos - 1, count);
+}
+
+void CutBands() {
+  CutBand(Browser.Band1, Browser.LineText, 1, 80);
+  CutBand(Browser.Band2, Browser.LineText, 80, 80);
+  CutBand(Browser.Band3, Browser.LineText, 160, 80);
+  CutBand(Browser.Band4, Browser.LineText, 240, 15);
+}
+
+const std::string& BandText() {
+  if (Browser.ShowBand1) return Browser.Band1;
+  if (Browser.ShowBand2) return Browser.Band2;
+  if (Browser.ShowBand3) return Browser.Band3;
+  return Browser.Band4;
+}
+
+// The end test and the line read shared by ReadTextLine and SkipLine; false
+// at the end of the text.
+bool ReadNextLine() {
+  const bool ended = TextAtEnd(Browser.BrowseFile);
+  IoCheck();
+  if (ended) {
+    Browser.AtEnd = true;
+    return false;
+  }
+  Browser.LineText = TextReadLine(Browser.BrowseFile);
+  IoCheck();
+  return true;
+}
+
+}  // namespace
+
+std::string_view RulerText(int band) { return kRulers[band - 1]; }
+
+std::string_view EndMarkerText() { return kEndMarker; }
+
+int BandOnView() {
+  if (Browser.ShowBand1) return 1;
+  if (Browser.ShowBand2) return 2;
+  if (Browser.ShowBand3) return 3;
+  return 4;
+}
+
+void SetBandOnView(int band) {
+  Browser.ShowBand1 = band == 1;
+  Browser.ShowBand2 = band == 2;
+  Browser.ShowBand3 = band == 3;
+  Browser.ShowBand4 = band == 4;
+}
+
+void ShowRulers() {
+  SetBackColor(kRed);
+  SetForeColor(kWhite);
+  MoveCursor(1, 2);
+  ConWrite(RulerText(BandOnView()));
+  MoveCursor(1, 24);
+  ConWrite(RulerText(BandOnView()));
+}
+
+void ReadTextLine() {
+  if (ReadNextLine()) ++Browser.LinesRead;
+}
+
+void SkipLine() { ReadNextLine(); }
+
+bool ShowLine(PageKind kind) {
+  ReadTextLine();
+  CutBands();
+  SetBackColor(kBlue);
+  SetForeColor(kWhite);
+  MoveCursor(Browser.TextCol, Browser.TextRow);
+  ConWrite(kBlankRow);
+  MoveCursor(Browser.TextCol, Browser.TextRow);
+  ConWrite(BandText());
+  if (Browser.TextRow != kLastTextRow) {
+    ++Browser.TextRow;
+    return false;
+  }
+  SetBackColor(kBlue);
+  SetForeColor(kBlue);
+  if (kind == PageKind::Numbered) ShowPageNo();
+  Browser.TextRow = kFirstTextRow;
+  return true;
+}
+
+void ShowPageNo() {
+  SetBackColor(kBlack);
+  SetForeColor(kLightGrey);
+  MoveCursor(70, 1);
+  ConWrite("Page    ");
+  SetForeColor(kWhite);
+  ++Browser.PageNo;
+  MoveCursor(75, 1);
+  ConWriteInt(Browser.PageNo, 3);
+}
+
+void MarkEnd() {
+  if (Browser.TailBlanked) return;
+  Browser.TailBlanked = true;
+  if (Browser.TextRow <= kFirstTextRow) {
+    // The repeated line went to row 23 and the row wrapped.
+    MoveCursor(Browser.TextCol, kLastTextRow);
+    ConWrite(kEndMarker);
+    Browser.TextRow = kFirstTextRow;
+    return;
+  }
+  MoveCursor(Browser.TextCol, Browser.TextRow - 1);
+  ConWrite(kEndMarker);
+  for (int row = Browser.TextRow; row <= kLastTextRow; ++row) {
+    MoveCursor(Browser.TextCol, row);
+    ConWrite(kBlankRow);
+  }
+  Browser.TextRow = kFirstTextRow;
+  if (Browser.LinesRead == kPageLines) Browser.LinesRead = kPageLines + 1;
+}
+
+void RunPageLoop(PageKind kind) {
+  int shown = 0;
+  bool wrapped = false;
+  do {
+    wrapped = ShowLine(kind);
+    ++shown;
+    if (Browser.AtEnd) MarkEnd();
+  } while (shown < kPageLines && !Browser.AtEnd);
+  // The label advances when row 23 is written; a page that the end of the
+  // text stops short of row 23 is a page all the same.
+  if (kind == PageKind::Numbered && !wrapped) ShowPageNo();
+}
