@@ -17,12 +17,6 @@ namespace {
 
 const std::string kHeader = "  Directory Name              FileName.Ext   File Size   FileDate  File Time    ";
 
-std::string Repeat(const std::string& key, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += key;
-  return out;
-}
-
 // The one highlighted result row between 4 and `lastRow` (0 when none).
 int LitRow(int lastRow = 20) {
   int lit = 0;

@@ -34,6 +34,13 @@ inline const std::string kF4 = ExtendedKey(62);
 inline const std::string kEsc = "\x1b";
 inline const std::string kEnter = "\r";
 
+// A key pressed `times` times.
+inline std::string Repeat(const std::string& key, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += key;
+  return out;
+}
+
 // A match as the directory search formats it: Name blank-filled to 8, Ext
 // three blanks for a name without a dot.
 inline FoundEntry Match(const std::string& dir, const std::string& fileName, const std::string& size = "1,234",

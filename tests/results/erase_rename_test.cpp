@@ -1,0 +1,225 @@
+// Erase and rename from the list, on real files of a temporary drive C:.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "results/results.h"
+#include "support/results_fixture.h"
+#include "toolkit/screen.h"
+
+using namespace results_test;
+
+namespace {
+
+const std::string kNotFound = "DOS002 File Was Not Found            ";
+const std::string kAccessDenied = "DOS005 File Access Denied            ";
+
+// The files of a host directory, by name.
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FileActions : public ResultsDiskTest {
+ protected:
+  // Lists these files of DOS directory `dir` as a final page, row 4 lit.
+  static void ListPage(const std::string& dir, const std::vector<std::string>& fileNames) {
+    for (const std::string& name : fileNames) AddResultRow(Match(dir, name));
+    OpenFinalPage();
+  }
+};
+
+TEST_F(FileActions, EraseRemovesTheFileAndMarksTheRow) {
+  struct Case {
+    std::string hostDir, dosDir, fileName;
+  };
+  const Case cases[] = {
+      {"", "C:\\", "AUTOEXEC.BAT"},
+      {"SUB", "C:\\SUB", "READ.ME"},  // fill blanks before the dot
+      {"SUB", "C:\\SUB", "README"},   // no extension
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dosDir + " " + c.fileName);
+    SetUp();
+    const std::string host = c.hostDir.empty() ? c.fileName : c.hostDir + "/" + c.fileName;
+    WriteFile(host, "data");
+    WriteFile(c.hostDir.empty() ? "KEEP.TXT" : c.hostDir + "/KEEP.TXT", "keep");
+    ListPage(c.dosDir, {c.fileName, "KEEP.TXT"});
+    const long long paused = ConsolePausedMs();
+    RunKeys(kAltF1);
+    EXPECT_FALSE(Exists(host));
+    EXPECT_TRUE(Exists(c.hostDir.empty() ? "KEEP.TXT" : c.hostDir + "/KEEP.TXT"));
+    EXPECT_EQ(ConsolePausedMs() - paused, 100);  // the flash, no tone
+    EXPECT_EQ(Results.ResultRows[4].Date, "*Erased*");
+    EXPECT_EQ(Results.ResultRows[4].Mark, "E");
+    EXPECT_EQ(RowSpan(4, 58, 65), "*Erased*");
+    EXPECT_EQ(ScreenCell(58, 4).attr, Attr(0, 7));
+    EXPECT_EQ(Results.List.CurRow, 5);
+    EXPECT_EQ(ScreenCell(3, 5).attr, Attr(3, 15));
+    // The key box is back in its own colours.
+    EXPECT_EQ(RowSpan(23, 2, 13), "ALT F1 Erase");
+    EXPECT_EQ(ScreenCell(2, 23).attr, Attr(0, 11));
+    EXPECT_EQ(ScreenCell(13, 23).attr, Attr(0, 15));
+  }
+}
+
+TEST_F(FileActions, SecondEraseOfARowShowsNotFoundWithTwoTonesAndNoFlash) {
+  WriteFile("SUB/A.TXT", "a");
+  ListPage("C:\\SUB", {"A.TXT", "B.TXT"});
+  RunKeys(kAltF1);
+  const long long paused = ConsolePausedMs();
+  const int bells = ConsoleBellCount();
+  RunKeys(kUp + kAltF1);
+  EXPECT_EQ(RowSpan(25, 1, 37), kNotFound);
+  EXPECT_EQ(ConsoleBellCount() - bells, 2);
+  EXPECT_EQ(ConsolePausedMs() - paused, 120);  // two 60 ms sweeps, no 100 ms flash
+  EXPECT_EQ(Results.List.CurRow, 4);
+  EXPECT_EQ(Results.ResultRows[4].Mark, "E");
+}
+
+TEST_F(FileActions, DeleteKeyErasesAndTheLastRowWrapsToTheTop) {
+  WriteFile("SUB/A.TXT", "a");
+  WriteFile("SUB/B.TXT", "b");
+  ListPage("C:\\SUB", {"A.TXT", "B.TXT"});
+  RunKeys(kDown + kDelete);
+  EXPECT_TRUE(Exists("SUB/A.TXT"));
+  EXPECT_FALSE(Exists("SUB/B.TXT"));
+  EXPECT_EQ(Results.ResultRows[5].Mark, "E");
+  EXPECT_EQ(Results.List.CurRow, 4);
+  EXPECT_EQ(ScreenCell(3, 4).attr, Attr(3, 15));
+  EXPECT_EQ(ScreenCell(3, 5).attr, Attr(0, 7));
+}
+
+TEST_F(FileActions, FailedEraseShowsItsCodeAndLeavesTheRow) {
+  WriteFile("SUB/LOCKED.TXT", "locked");
+  MakeReadOnly("SUB/LOCKED.TXT");
+  ListPage("C:\\SUB", {"LOCKED.TXT", "B.TXT"});
+  const long long paused = ConsolePausedMs();
+  RunKeys(kAltF1);
+  EXPECT_TRUE(Exists("SUB/LOCKED.TXT"));
+  EXPECT_EQ(RowSpan(25, 1, 37), kAccessDenied);
+  EXPECT_EQ(ConsolePausedMs() - paused, 220);  // flash, then two tones
+  EXPECT_EQ(Results.ResultRows[4].Mark, "*");
+  EXPECT_EQ(Results.ResultRows[4].Date, "03-17-87");
+  EXPECT_EQ(Results.List.CurRow, 4);
+  EXPECT_EQ(RowSpan(23, 2, 13), "ALT F1 Erase");
+}
+
+TEST_F(FileActions, EraseOnALongDirectoryReachesItsOwnFile) {
+  // The first 63 characters of the listed directory name another real
+  // directory that holds a file of the same name.
+  const std::string cutDir = "AAAAAAAA/BBBBBBBB/CCCCCCCC/DDDDDDDD/EEEEEEEE/FFFFFFFF/GGGGGG";
+  const std::string fullDir = cutDir + "/SUBDIR";
+  WriteFile(cutDir + "/VICTIM.TXT", "decoy");
+  WriteFile(fullDir + "/VICTIM.TXT", "listed");
+  std::string dosDir = "C:\\" + fullDir;
+  std::replace(dosDir.begin(), dosDir.end(), '/', '\\');
+  ASSERT_EQ(dosDir.size(), 70u);
+  ListPage(dosDir, {"VICTIM.TXT"});
+  RunKeys(kAltF1);
+  EXPECT_FALSE(Exists(fullDir + "/VICTIM.TXT"));
+  EXPECT_EQ(ReadFile(cutDir + "/VICTIM.TXT"), "decoy");
+  EXPECT_EQ(Results.ResultRows[4].Mark, "E");
+}
+
+// Keys that overwrite a field holding `oldLength` characters with `text`,
+// blank the rest and press Enter.
+std::string Retype(const std::string& text, std::size_t oldLength) {
+  std::string keys = text;
+  if (text.size() < oldLength) keys += std::string(oldLength - text.size(), ' ');
+  return keys + kEnter;
+}
+
+TEST_F(FileActions, RenameTakesTheTypedNameInTheFilesDirectory) {
+  struct Case {
+    std::string typed, hostName, name, ext, nameArea;
+  };
+  const Case cases[] = {
+      {"NEW.DAT", "NEW.DAT", "NEW", "DAT", "NEW     .DAT"},
+      {"nodot", "NODOT", "NODOT", "", "NODOT   .   "},
+      {"ABCDEFGHIJ.KL", "", "ABCDEFGH", "KL", "ABCDEFGH.KL "},
+      {"X.ABCD", "", "X", "ABC", "X       .ABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetUp();
+    WriteFile("SUB/OLDNAME.TXT", "content");
+    ListPage("C:\\SUB", {"OLDNAME.TXT", "OTHER.TXT"});
+    RunKeys(kF2 + Retype(c.typed, 11));
+    EXPECT_FALSE(Exists("SUB/OLDNAME.TXT"));
+    const std::vector<std::string> files = FilesIn(Host("SUB"));
+    ASSERT_EQ(files.size(), 1u);
+    if (!c.hostName.empty()) {
+      EXPECT_EQ(files[0], c.hostName);
+    }
+    EXPECT_EQ(ReadFile("SUB/" + files[0]), "content");
+    EXPECT_EQ(Results.ResultRows[4].Name, c.name);
+    EXPECT_EQ(Results.ResultRows[4].Ext, c.ext);
+    EXPECT_EQ(RowSpan(4, 31, 42), c.nameArea);
+    for (int col = 31; col <= 42; ++col) EXPECT_EQ(ScreenCell(col, 4).attr, Attr(3, 15)) << "column " << col;
+    EXPECT_EQ(RowSpan(23, 2, 13), "ALT F1 Erase");
+    EXPECT_EQ(CursorShapeNow(), CursorShape::Hidden);
+  }
+}
+
+TEST_F(FileActions, RenamePromptShowsTheDisplayName) {
+  WriteFile("SUB/READ.ME", "x");
+  ListPage("C:\\SUB", {"READ.ME"});
+  // The script ends inside the editor, which acts as Ctrl-Break there ("^C"
+  // at the cursor, moved past the prompt first): the prompt is on the screen
+  // as the editor shows it.
+  ConsolePushKeys(Repeat(ExtendedKey(77), 12));
+  EXPECT_THROW(RenameRow(4), ProgramEnded);
+  std::string prompt = "Rename file :               As :             ";
+  prompt.replace(14, 7, "READ.ME");  // column 16
+  prompt.replace(33, 7, "READ.ME");  // the field, column 35
+  EXPECT_EQ(RowSpan(23, 2, 46), prompt);
+  EXPECT_EQ(ScreenCell(2, 23).attr, Attr(0, 11));
+  EXPECT_EQ(ScreenCell(16, 23).attr, Attr(0, 15));
+  EXPECT_EQ(ScreenCell(35, 23).attr, Attr(0, 15));
+  EXPECT_EQ(RowSpan(22, 1, 80), std::string(80, '\0'));
+  EXPECT_EQ(RowSpan(24, 1, 80), std::string(80, '\0'));
+}
+
+TEST_F(FileActions, RenameEscapeOrRefusalChangesNothing) {
+  struct Case {
+    std::string label, keys;
+    bool targetExists;
+  };
+  const Case cases[] = {
+      {"Esc in the field", kF2 + "ZZZ" + kEsc, false},
+      {"existing target", kF2 + Retype("TAKEN.TXT", 11), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    WriteFile("SUB/OLDNAME.TXT", "old");
+    if (c.targetExists) WriteFile("SUB/TAKEN.TXT", "taken");
+    ListPage("C:\\SUB", {"OLDNAME.TXT"});
+    const int bells = ConsoleBellCount();
+    RunKeys(c.keys);
+    EXPECT_EQ(ReadFile("SUB/OLDNAME.TXT"), "old");
+    EXPECT_EQ(FilesIn(Host("SUB")).size(), c.targetExists ? 2u : 1u);
+    if (c.targetExists) {
+      EXPECT_EQ(ReadFile("SUB/TAKEN.TXT"), "taken");
+      EXPECT_EQ(RowSpan(25, 1, 37), kAccessDenied);
+      EXPECT_EQ(ConsoleBellCount() - bells, 1);  // rename adds no second tone
+    } else {
+      EXPECT_EQ(RowSpan(25, 1, 79), std::string(79, ' '));
+    }
+    EXPECT_EQ(Results.ResultRows[4].Name, "OLDNAME ");
+    EXPECT_EQ(Results.ResultRows[4].Ext, "TXT");
+    EXPECT_EQ(RowSpan(4, 31, 42), "OLDNAME .TXT");
+    EXPECT_EQ(RowSpan(23, 2, 13), "ALT F1 Erase");
+    EXPECT_EQ(CursorShapeNow(), CursorShape::Hidden);
+  }
+}
+
+}  // namespace
