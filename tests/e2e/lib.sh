@@ -1,0 +1,242 @@
+# Shared harness of the end-to-end tests: runs a program in a detached 80x25
+# tmux session, types keys at it and reads its screen back.  Source it from a
+# test script:   . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+#
+# Every wait is bounded (default E2E_TIMEOUT whole seconds, 10), so nothing hangs;
+# a failed wait or check counts a failure, prints what was expected and the
+# screen, and returns 1.  The session and its files go away when the script
+# ends (EXIT trap).  Rows and columns count from 1, as on the program's
+# screen.
+#
+#   e2e_start [-t TERM] [-s COLSxROWS] [-C DIR] [-e NAME=VALUE]... -- PROG [ARG]...
+#       Starts PROG with its arguments in a new session (one at a time; a
+#       second start stops the first).  TERM inside defaults to
+#       tmux-256color, the size to 80x25, the directory to the current one.
+#       -e exports a variable to PROG.  When PROG ends, its exit code and the
+#       terminal's modes (stty -a) are kept; the pane and its screen stay.
+#       Wait for the program's first screen before sending keys: keys typed
+#       before it set up the terminal are echoed by the shell's modes.
+#   e2e_keys KEY...           tmux key names: Up, Down, F1, M-F1, S-F1, C-F1,
+#                             BTab, BSpace, Enter, Escape, C-c, M-q, a, ...
+#   e2e_type TEXT             types TEXT literally
+#   e2e_wait_text TEXT [SECS]         until TEXT stands anywhere on the screen
+#   e2e_wait_row ROW TEXT [SECS]      until row ROW contains TEXT
+#   e2e_wait_gone TEXT [SECS]         until TEXT is nowhere on the screen
+#   e2e_wait_exit [SECS]      until PROG ended; prints its exit code
+#   e2e_exit_code             the exit code of PROG, empty while it runs
+#   e2e_stty                  `stty -a` as taken in the pane right after PROG
+#                             ended (wait for the exit first)
+#   e2e_screen                all rows of the screen, trailing blanks kept
+#   e2e_row ROW               the text of row ROW, trailing blanks kept
+#   e2e_char COL ROW          the character at (COL, ROW)
+#   e2e_colors COL ROW        the cell's colours as DOS numbers and its
+#                             blink: "FORE BACK BLINK", e.g. "14 1 0" for
+#                             yellow on blue; a terminal default shows as "d"
+#   e2e_cursor                the cursor's "COL ROW"
+#   e2e_check WHAT ACTUAL EXPECTED    counts a failure when they differ
+#   e2e_fail MESSAGE          counts a failure
+#   e2e_finish NAME           prints "NAME: N passed, M failed" and exits
+#                             with 1 when anything failed (0 otherwise)
+#   e2e_stop                  ends the session now
+#
+# Variables: E2E_DIR, a scratch directory of the test (removed at the end);
+# E2E_TIMEOUT, the default bound of the waits in seconds.
+
+set -uo pipefail
+export LC_ALL=C.UTF-8
+
+E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
+E2E_DIR="$(mktemp -d "${TMPDIR:-/tmp}/mrv-e2e-XXXXXX")"
+E2E_SOCKET="mrv-e2e-$$-$RANDOM"
+E2E_PASSED=0
+E2E_FAILED=0
+_E2E_RUN=0
+_E2E_EXIT=/nonexistent
+_E2E_STTY=/nonexistent
+
+_e2e_tmux() { tmux -u -L "$E2E_SOCKET" "$@"; }
+
+_e2e_cleanup() {
+  tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  rm -rf "$E2E_DIR"
+}
+trap _e2e_cleanup EXIT
+
+e2e_stop() { _e2e_tmux kill-server >/dev/null 2>&1; return 0; }
+
+e2e_start() {
+  local term=tmux-256color size=80x25 dir="$PWD" exports=()
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      -t) term="$2"; shift 2 ;;
+      -s) size="$2"; shift 2 ;;
+      -C) dir="$2"; shift 2 ;;
+      -e) exports+=("$2"); shift 2 ;;
+      --) shift; break ;;
+      *) break ;;
+    esac
+  done
+  e2e_stop
+  _E2E_RUN=$((_E2E_RUN + 1))
+  local run="$E2E_DIR/run$_E2E_RUN"
+  {
+    echo "cd $(printf '%q' "$dir") || exit 99"
+    echo "export TERM=$(printf '%q' "$term")"
+    local e
+    for e in "${exports[@]}"; do echo "export $(printf '%q' "$e")"; done
+    printf '%q ' "$@"
+    echo
+    echo "echo \$? > $(printf '%q' "$run.exit.tmp"); stty -a > $(printf '%q' "$run.stty") 2>&1"
+    echo "mv $(printf '%q' "$run.exit.tmp") $(printf '%q' "$run.exit")"
+    # Keep the pane, and the screen as the program left it, until the end.
+    echo "exec sleep 3600"
+  } >"$run.sh"
+  cat >"$E2E_DIR/tmux.conf" <<'EOF'
+set -g status off
+set -g history-limit 0
+set -g escape-time 0
+EOF
+  echo "set -g default-terminal $term" >>"$E2E_DIR/tmux.conf"
+  _E2E_EXIT="$run.exit"
+  _E2E_STTY="$run.stty"
+  _e2e_tmux -f "$E2E_DIR/tmux.conf" new-session -d -s e2e -x "${size%x*}" -y "${size#*x}" "bash $(printf '%q' "$run.sh")"
+}
+
+e2e_keys() { _e2e_tmux send-keys -t e2e "$@"; }
+e2e_type() { _e2e_tmux send-keys -t e2e -l -- "$1"; }
+
+e2e_screen() { _e2e_tmux capture-pane -t e2e -p -N 2>/dev/null; }
+
+e2e_row() { _e2e_tmux capture-pane -t e2e -p -N -S $(($1 - 1)) -E $(($1 - 1)) 2>/dev/null; }
+
+e2e_char() {
+  local row
+  row="$(e2e_row "$2")"
+  printf '%s' "${row:$(($1 - 1)):1}"
+}
+
+e2e_cursor() {
+  local x y
+  read -r x y < <(_e2e_tmux display-message -t e2e -p '#{cursor_x} #{cursor_y}' 2>/dev/null)
+  echo "$((x + 1)) $((y + 1))"
+}
+
+# The SGR state of every cell is that of the escapes before it, from the top
+# of the capture on: walk them to the cell asked for.
+e2e_colors() {
+  _e2e_tmux capture-pane -t e2e -p -e -N 2>/dev/null | python3 -c '
+import re, sys
+col, row = int(sys.argv[1]), int(sys.argv[2])
+fg = bg = None
+bold = blink = False
+def sgr(params):
+    global fg, bg, bold, blink
+    p = [int(x) if x else 0 for x in params.split(";")] if params else [0]
+    i = 0
+    while i < len(p):
+        v = p[i]
+        if v == 0: fg = bg = None; bold = blink = False
+        elif v == 1: bold = True
+        elif v == 22: bold = False
+        elif v in (5, 6): blink = True
+        elif v == 25: blink = False
+        elif 30 <= v <= 37: fg = v - 30
+        elif v == 39: fg = None
+        elif 40 <= v <= 47: bg = v - 40
+        elif v == 49: bg = None
+        elif 90 <= v <= 97: fg = v - 90 + 8
+        elif 100 <= v <= 107: bg = v - 100 + 8
+        elif v in (38, 48) and i + 1 < len(p):
+            if p[i + 1] == 5 and i + 2 < len(p):
+                if v == 38: fg = p[i + 2]
+                else: bg = p[i + 2]
+                i += 2
+            elif p[i + 1] == 2: i += 4
+        i += 1
+def dos(ansi, bright):
+    if ansi is None: return "d"
+    if ansi > 15: return str(ansi)
+    low = ansi & 7
+    value = ((low & 1) << 2) | (low & 2) | ((low & 4) >> 2)
+    return str(value + (8 if ansi >= 8 or bright else 0))
+token = re.compile(r"\x1b\[([0-9;]*)m|\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07|\x1b.|(.)", re.S)
+data = sys.stdin.read()
+lines = data.split("\n")
+for r, line in enumerate(lines[:row], start=1):
+    c = 0
+    for m in token.finditer(line):
+        if m.group(1) is not None: sgr(m.group(1))
+        elif m.group(2) is not None:
+            c += 1
+            if r == row and c == col:
+                print(dos(fg, bold), dos(bg, False), 1 if blink else 0)
+                sys.exit(0)
+print("none")
+' "$1" "$2"
+}
+
+e2e_exit_code() { [ -f "$_E2E_EXIT" ] && cat "$_E2E_EXIT"; return 0; }
+
+e2e_stty() { cat "$_E2E_STTY" 2>/dev/null; }
+
+e2e_fail() {
+  E2E_FAILED=$((E2E_FAILED + 1))
+  echo "FAIL: $*"
+  echo "---- screen"
+  e2e_screen | sed 's/ *$//'
+  echo "----"
+  return 1
+}
+
+e2e_check() {
+  if [ "$2" = "$3" ]; then
+    E2E_PASSED=$((E2E_PASSED + 1))
+    return 0
+  fi
+  e2e_fail "$1: got '$2', expected '$3'"
+}
+
+# _e2e_until SECS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+_e2e_until() {
+  local limit=$(( $(date +%s%N) + ${1%.*} * 1000000000 ))
+  shift
+  while ! "$@"; do
+    [ "$(date +%s%N)" -ge "$limit" ] && return 1
+    sleep 0.05
+  done
+}
+
+_e2e_has_text() { e2e_screen | grep -qF -- "$1"; }
+_e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+_e2e_lacks_text() { ! _e2e_has_text "$1"; }
+_e2e_ended() { [ -f "$_E2E_EXIT" ]; }
+
+e2e_wait_text() {
+  _e2e_until "${2:-$E2E_TIMEOUT}" _e2e_has_text "$1" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
+  e2e_fail "'$1' did not appear within ${2:-$E2E_TIMEOUT} s"
+}
+
+e2e_wait_row() {
+  _e2e_until "${3:-$E2E_TIMEOUT}" _e2e_row_has "$1" "$2" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
+  e2e_fail "row $1 did not show '$2' within ${3:-$E2E_TIMEOUT} s"
+}
+
+e2e_wait_gone() {
+  _e2e_until "${2:-$E2E_TIMEOUT}" _e2e_lacks_text "$1" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
+  e2e_fail "'$1' was still there after ${2:-$E2E_TIMEOUT} s"
+}
+
+e2e_wait_exit() {
+  if _e2e_until "${1:-$E2E_TIMEOUT}" _e2e_ended; then
+    cat "$_E2E_EXIT"
+    return 0
+  fi
+  e2e_fail "the program did not end within ${1:-$E2E_TIMEOUT} s" >&2
+  return 1
+}
+
+e2e_finish() {
+  echo "$1: $E2E_PASSED passed, $E2E_FAILED failed"
+  [ "$E2E_FAILED" -eq 0 ]
+  exit $?
+}
