@@ -27,35 +27,8 @@ std::string Bytes(std::size_t size) {
   return out;
 }
 
-// Keys that overwrite a field holding `oldLength` characters with `text`,
-// blank the rest and press Enter.
-std::string Retype(const std::string& text, std::size_t oldLength) {
-  std::string keys = text;
-  if (text.size() < oldLength) keys += std::string(oldLength - text.size(), ' ');
-  return keys + kEnter;
-}
-
-std::vector<Cell> Snapshot() {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= 25; ++row)
-    for (int col = 1; col <= 80; ++col) cells.push_back(ScreenCell(col, row));
-  return cells;
-}
-
-// Rows 1 to 24 the same on both screens.
-bool SameAboveStatusRow(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-  for (std::size_t i = 0; i < 24 * 80; ++i)
-    if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
-  return true;
-}
-
 class ListActions : public ResultsDiskTest {
  protected:
-  static void ListPage(const std::string& dir, const std::vector<std::string>& fileNames) {
-    for (const std::string& name : fileNames) AddResultRow(Match(dir, name));
-    OpenFinalPage();
-  }
-
   void ExpectKeyBarBack() const {
     EXPECT_EQ(RowSpan(23, 2, 13), "ALT F1 Erase");
     EXPECT_EQ(RowSpan(23, 66, 78), " CR  Continue");
@@ -187,7 +160,7 @@ TEST_F(ListActions, BrowseOfAMissingFileLeavesThePage) {
   std::filesystem::remove(Host("SUB/B.TXT"));
   const int bells = ConsoleBellCount();
   RunKeys(kF4);
-  EXPECT_TRUE(SameAboveStatusRow(before, Snapshot()));
+  EXPECT_TRUE(SameRows(before, Snapshot(), 24));
   EXPECT_EQ(RowSpan(25, 1, 37), kNotFound);
   EXPECT_EQ(ConsoleBellCount() - bells, 2);
   EXPECT_EQ(Results.List.CurRow, 5);
@@ -200,7 +173,7 @@ TEST_F(ListActions, BrowseRefusesAnErasedRowWithoutLookingAtTheDisk) {
   WriteFile("SUB/A.TXT", "back again\r\n");
   const std::vector<Cell> before = Snapshot();
   RunKeys(kF4);
-  EXPECT_TRUE(SameAboveStatusRow(before, Snapshot()));
+  EXPECT_TRUE(SameRows(before, Snapshot(), 24));
   EXPECT_EQ(RowSpan(25, 1, 37), kNotFound);
 }
 

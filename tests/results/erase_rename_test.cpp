@@ -27,14 +27,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
   return names;
 }
 
-class FileActions : public ResultsDiskTest {
- protected:
-  // Lists these files of DOS directory `dir` as a final page, row 4 lit.
-  static void ListPage(const std::string& dir, const std::vector<std::string>& fileNames) {
-    for (const std::string& name : fileNames) AddResultRow(Match(dir, name));
-    OpenFinalPage();
-  }
-};
+using FileActions = ResultsDiskTest;
 
 TEST_F(FileActions, EraseRemovesTheFileAndMarksTheRow) {
   struct Case {
@@ -127,14 +120,6 @@ TEST_F(FileActions, EraseOnALongDirectoryReachesItsOwnFile) {
   EXPECT_FALSE(Exists(fullDir + "/VICTIM.TXT"));
   EXPECT_EQ(ReadFile(cutDir + "/VICTIM.TXT"), "decoy");
   EXPECT_EQ(Results.ResultRows[4].Mark, "E");
-}
-
-// Keys that overwrite a field holding `oldLength` characters with `text`,
-// blank the rest and press Enter.
-std::string Retype(const std::string& text, std::size_t oldLength) {
-  std::string keys = text;
-  if (text.size() < oldLength) keys += std::string(oldLength - text.size(), ' ');
-  return keys + kEnter;
 }
 
 TEST_F(FileActions, RenameTakesTheTypedNameInTheFilesDirectory) {

@@ -29,19 +29,6 @@ int LitRow(int lastRow = 20) {
   return lit;
 }
 
-std::vector<Cell> Snapshot() {
-  std::vector<Cell> cells;
-  for (int row = 1; row <= 25; ++row)
-    for (int col = 1; col <= 80; ++col) cells.push_back(ScreenCell(col, row));
-  return cells;
-}
-
-bool SameScreen(const std::vector<Cell>& a, const std::vector<Cell>& b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
-  return true;
-}
-
 using Paging = ResultsScreenTest;
 
 TEST_F(Paging, SeventeenMatchesFillOnePageAndRunItsKeyLoop) {
@@ -163,7 +150,7 @@ TEST_F(Paging, KeysThatMeanNothingAreIgnoredWithoutATone) {
   // Home, Left, Right, Shift-Tab).
   RunKeys(std::string("h<=>PHS ax\t\b") + ExtendedKey(59) + ExtendedKey(63) + ExtendedKey(81) + ExtendedKey(71) +
           ExtendedKey(75) + ExtendedKey(77) + ExtendedKey(15));
-  EXPECT_TRUE(SameScreen(before, Snapshot()));
+  EXPECT_TRUE(SameRows(before, Snapshot()));
   EXPECT_EQ(ConsoleBellCount(), bells);
   EXPECT_EQ(ConsoleToneCount(), tones);
   EXPECT_EQ(Results.List.CurRow, 5);

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -55,6 +56,29 @@ inline FoundEntry Match(const std::string& dir, const std::string& fileName, con
   e.Date = date;
   e.Time = time;
   return e;
+}
+
+// Keys that overwrite a field holding `oldLength` characters with `text`,
+// blank the rest and press Enter.
+inline std::string Retype(const std::string& text, std::size_t oldLength) {
+  std::string keys = text;
+  if (text.size() < oldLength) keys += std::string(oldLength - text.size(), ' ');
+  return keys + kEnter;
+}
+
+// Every cell of the screen, row by row.
+inline std::vector<Cell> Snapshot() {
+  std::vector<Cell> cells;
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) cells.push_back(ScreenCell(col, row));
+  return cells;
+}
+
+// Rows 1 to `rows` the same, character and colour, on both screens.
+inline bool SameRows(const std::vector<Cell>& a, const std::vector<Cell>& b, int rows = 25) {
+  for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * 80; ++i)
+    if (a[i].ch != b[i].ch || a[i].attr != b[i].attr) return false;
+  return true;
 }
 
 // The attribute byte of a foreground on a background.
@@ -121,6 +145,12 @@ class ResultsDiskTest : public ResultsScreenTest {
     for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ec))
       std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all, ec);
     std::filesystem::remove_all(root_, ec);
+  }
+
+  // Lists these files of DOS directory `dir` as the final page, row 4 lit.
+  static void ListPage(const std::string& dir, const std::vector<std::string>& fileNames) {
+    for (const std::string& name : fileNames) AddResultRow(Match(dir, name));
+    OpenFinalPage();
   }
 
   std::filesystem::path Host(const std::string& relative) const { return root_ / relative; }
