@@ -1,0 +1,44 @@
+// The directory search and the hand-over of each match.
+#include "tree/dir_search.h"
+
+#include "platform/dos.h"
+#include "results/results.h"
+#include "toolkit/bounded.h"
+#include "toolkit/screen.h"
+#include "tree/entry_format.h"
+#include "tree/tree_state.h"
+
+
+namespace {
+constexpr uint16_t kSearchMask = 63;  // every entry: hidden, system, label, directories
+}  // namespace
+
+void SearchTree(DirPathTree& tree) {
+  const std::vector<std::string>& paths = WalkOrder(tree);
+  for (const std::string& path : paths) {
+    WriteAt(1, 25, 0, 31, kSearchingText);
+    Tree.Dir = path;
+    Tree.SearchSpec = JoinPath(Tree.Dir, Tree.Pattern);
+    SearchDir();
+  }
+}
+
+void SearchDir() {
+  DirEntryRec rec;
+  FindFirstEntry(Tree.SearchSpec, kSearchMask, rec);
+  while (FindStatus() == 0) {
+    if (rec.size > 0 && rec.name != "." && rec.name != "..") EmitEntry(rec);
+    FindNextEntry(rec);
+  }
+}
+
+void EmitEntry(const DirEntryRec& rec) {
+  FormatEntry(Tree.Dir, rec, Tree.Found);
+  if (Tree.ReportMode) {
+    TextWrite(*Tree.Report, ReportLine(Tree.Found));
+    TextWriteLineEnd(*Tree.Report);
+    IoCheck();
+  } else {
+    AddResultRow(Tree.Found);
+  }
+}

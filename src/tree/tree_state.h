@@ -1,0 +1,28 @@
+// The directory tree's run state: the tree of directory paths, the directory
+// being searched, the current match, and what the search needs of the run.
+#pragma once
+
+#include <string>
+
+#include "platform/dos.h"
+#include "tree/dir_tree.h"
+#include "tree/found_entry.h"
+
+struct TreeState {
+  // Every directory path the drive scan found (BuildTree empties it first).
+  DirPathTree DirTree;
+  // The directory being searched, and its find pattern (JoinPath(Dir, Pattern)).
+  std::string Dir;
+  std::string SearchSpec;
+  // The match being handled, overwritten for every match.
+  FoundEntry Found;
+
+  // Set by the run before the search: the file pattern, and where matches go.
+  // With ReportMode, EmitEntry writes report lines to *Report (which the run
+  // has created); without it, matches go to the results screen.
+  std::string Pattern;
+  bool ReportMode = false;
+  TextFile* Report = nullptr;
+};
+
+extern TreeState Tree;
