@@ -1,0 +1,4 @@
+// The run variables.
+#include "driver/run_state.h"
+
+RunState Run;

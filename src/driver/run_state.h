@@ -1,0 +1,17 @@
+// The run variables: alive for the whole run, owned by the run sequence.
+#pragma once
+
+#include <string>
+
+#include "platform/dos.h"
+
+struct RunState {
+  std::string StartDir;    // current directory of the current drive: "C:\" or "C:\DOS\UTIL"
+  std::string Pattern;     // parameter 1 or the prompt's answer, at most 255
+  std::string OptionA;     // parameter 2, rewritten by the defaults before the search
+  std::string OptionB;     // parameter 3; report mode when present
+  std::string ReportPath;  // full DOS name of MORVAL.OUT
+  TextFile ReportFile;     // open for writing in report mode, before the search to the end
+};
+
+extern RunState Run;

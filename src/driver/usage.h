@@ -1,0 +1,11 @@
+// The plain-text usage and version for --help and --version.
+#pragma once
+
+#include <string>
+
+// A short usage page: the command line, the options, MRV_DRIVES, quoting the
+// pattern for the shell, the exit codes.  Ends with a line end.
+std::string UsageText();
+
+// "MORVAL (mrv) version 2.1" and a line end.
+std::string VersionText();
