@@ -208,6 +208,11 @@ bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& 
     out.path = HostJoin(dirPath, fresh);
     return true;
   }
+  struct stat st;
+  if (::stat(dirPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    code = 3;
+    return false;
+  }
   if (!creating) {
     code = 2;
     return false;

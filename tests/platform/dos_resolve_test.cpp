@@ -1,0 +1,128 @@
+// DOS paths to host files: drives, case, padding, long paths, the current
+// directory and created names.
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "support/dos_fixture.h"
+
+namespace {
+
+class DosResolve : public DosTest {};
+
+// What opening a DOS name for reading gives: the first line, or "code N".
+std::string Open(const std::string& dosName) {
+  TextFile f;
+  TextBind(f, dosName);
+  TextOpenRead(f);
+  if (int code = IoCode()) return "code " + std::to_string(code);
+  std::string line = TextReadLine(f);
+  TextClose(f);
+  return line;
+}
+
+TEST_F(DosResolve, CaseInsensitiveAndPaddedNames) {
+  PutFile(root / "doc/read.me", "readme");
+  PutFile(root / "doc/README", "bare");
+  PutFile(root / "doc/Sub Dir/x.txt", "deep");
+  struct Case {
+    const char* dos;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"C:\\DOC\\READ.ME", "readme"},
+      {"c:\\doc\\read.me", "readme"},
+      {"C:\\DOC\\READ    . ME", "readme"},
+      {"C:\\DOC\\READ    .ME ", "readme"},
+      {"C:\\DOC\\README  .   ", "bare"},
+      {"C:/DOC/README", "bare"},
+      {"C:\\DOC\\SUBDIR~1\\X.TXT", "deep"},
+      {"C:\\DOC\\.\\..\\DOC\\READ.ME", "readme"},
+      {"DOC\\READ.ME", "readme"},
+      {"\\DOC\\READ.ME", "readme"},
+      {"C:DOC\\READ.ME", "readme"},
+      {"C:\\DOC\\NOPE.ME", "code 2"},
+      {"C:\\NODIR\\READ.ME", "code 3"},
+      {"C:\\DOC\\READ.ME\\X", "code 3"},
+      {"Z:\\DOC\\READ.ME", "code 15"},
+      {"C:\\DOC", "code 5"},
+      {"C:\\DOC\\*.ME", "code 2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Open(c.dos), c.result) << c.dos;
+}
+
+TEST_F(DosResolve, SecondDriveAndLetterCase) {
+  TempDir other;
+  PutFile(other / "d.txt", "on d");
+  StartDrives("C=" + root.path + ";d=" + other.path, root.path);
+  EXPECT_EQ(Open("D:\\D.TXT"), "on d");
+  EXPECT_EQ(Open("d:\\d.txt"), "on d");
+  EXPECT_EQ(Open("D:D.TXT"), "on d");
+  EXPECT_EQ(GetCurrentDir(4), "D:\\");
+}
+
+TEST_F(DosResolve, LongPathsCutEachComponentNotThePath) {
+  // Row paths of deep trees are longer than 79 characters; each component
+  // is at most 79 and the whole path must still name the file.
+  std::string rel, dos = "C:";
+  for (int i = 0; i < 9; ++i) {
+    std::string name = "level" + std::to_string(i) + "dir";
+    rel += name + "/";
+    dos += "\\LEVEL" + std::to_string(i) + "~1";
+  }
+  PutFile(root / (rel + "end.txt"), "far");
+  ASSERT_GT(dos.size() + 8, 79u);
+  EXPECT_EQ(Open(dos + "\\END.TXT"), "far");
+  // A component longer than 79 characters is cut to 79.
+  std::string longName(79, 'a');
+  TextFile f;
+  TextBind(f, "C:\\" + longName + "bcd");
+  TextCreate(f);
+  TextClose(f);
+  EXPECT_EQ(IoCode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(root / longName));
+}
+
+TEST_F(DosResolve, CurrentDirectoryInDosNames) {
+  std::filesystem::create_directories(root / "home/alice/My Documents");
+  StartDrives("C=" + root.path, root / "home/alice/My Documents");
+  EXPECT_EQ(GetCurrentDir(0), "C:\\HOME\\ALICE\\MYDOCU~1");
+  PutFile(root / "home/alice/My Documents/notes.txt", "here");
+  EXPECT_EQ(Open("NOTES.TXT"), "here");
+  EXPECT_EQ(Open("C:\\HOME\\ALICE\\MYDOCU~1\\NOTES.TXT"), "here");
+  StartDrives("C=" + root.path, root.path);
+  EXPECT_EQ(GetCurrentDir(0), "C:\\");
+}
+
+TEST_F(DosResolve, CreatedNamesTakeTheDosNameAsGiven) {
+  std::filesystem::create_directories(root / "out");
+  TextFile f;
+  TextBind(f, "C:\\OUT\\MORVAL.OUT");
+  TextCreate(f);
+  TextWrite(f, "line");
+  TextClose(f);
+  ASSERT_EQ(IoCode(), 0);
+  EXPECT_EQ(GetFile(root / "out/MORVAL.OUT"), "line");
+  // Padding removed, case kept, code page 437 bytes as UTF-8.
+  TextBind(f, "C:\\OUT\\new     .txt");
+  TextCreate(f);
+  TextClose(f);
+  TextBind(f, "C:\\OUT\\CAF\x82.TXT");
+  TextCreate(f);
+  TextClose(f);
+  ASSERT_EQ(IoCode(), 0);
+  EXPECT_TRUE(std::filesystem::exists(root / "out/new.txt"));
+  EXPECT_TRUE(std::filesystem::exists(root / "out/CAF\xC3\xA9.TXT"));
+  // An existing file named case-insensitively is that file, not a twin.
+  TextBind(f, "C:\\OUT\\morval.out");
+  TextCreate(f);
+  TextClose(f);
+  EXPECT_EQ(IoCode(), 0);
+  EXPECT_FALSE(std::filesystem::exists(root / "out/morval.out"));
+  EXPECT_EQ(GetFile(root / "out/MORVAL.OUT"), "");
+  // No such directory.
+  TextBind(f, "C:\\NODIR\\X.TXT");
+  TextCreate(f);
+  EXPECT_EQ(IoCode(), 3);
+}
+
+}  // namespace
