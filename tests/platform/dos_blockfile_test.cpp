@@ -1,0 +1,163 @@
+// Untyped files: opening, block transfer, erase, rename, sameness.
+#include <gtest/gtest.h>
+
+#include "platform/dos.h"
+#include "support/dos_fixture.h"
+
+namespace {
+
+class DosBlockFile : public DosTest {};
+
+TEST_F(DosBlockFile, ReadOnlyFileRefusedForWritingEvenAsRoot) {
+  PutFile(root / "ro.txt", "data");
+  ::chmod((root / "ro.txt").c_str(), 0444);
+  BlockFile f;
+  FileBind(f, "C:\\RO.TXT");
+  FileOpen(f, 128);
+  EXPECT_EQ(IoCode(), 5);
+  FileCreate(f, 1);
+  EXPECT_EQ(IoCode(), 5);
+  EXPECT_EQ(GetFile(root / "ro.txt"), "data");
+  FileOpenRead(f, 1);
+  ASSERT_EQ(IoCode(), 0);
+  char buf[16];
+  EXPECT_EQ(FileReadBlock(f, buf, sizeof buf), 4u);
+  FileClose(f);
+  EXPECT_EQ(IoCode(), 0);
+}
+
+TEST_F(DosBlockFile, OpenRefusesDirectoriesAndPipesWithoutBlocking) {
+  std::filesystem::create_directory(root / "dir");
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0644), 0);
+  for (const char* name : {"C:\\DIR", "C:\\FIFO"}) {
+    BlockFile f;
+    FileBind(f, name);
+    FileOpen(f, 128);
+    EXPECT_EQ(IoCode(), 5) << name;
+    FileOpenRead(f, 1);
+    EXPECT_EQ(IoCode(), 5) << name;
+  }
+}
+
+TEST_F(DosBlockFile, BlockCountsInRecords) {
+  std::string data(300, 'a');
+  for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>('a' + i % 26);
+  PutFile(root / "src.bin", data);
+  BlockFile in, out;
+  FileBind(in, "C:\\SRC.BIN");
+  FileOpen(in, 128);
+  char buf[2048];
+  EXPECT_EQ(FileReadBlock(in, buf, 16), 2u) << "two whole records of 128 in 300 bytes";
+  FileClose(in);
+  FileOpenRead(in, 1);
+  FileBind(out, "C:\\DST.BIN");
+  FileCreate(out, 1);
+  ASSERT_EQ(IoCode(), 0);
+  std::size_t n;
+  std::string copied;
+  while ((n = FileReadBlock(in, buf, 64)) > 0) {
+    EXPECT_EQ(FileWriteBlock(out, buf, n), n);
+    copied.append(buf, n);
+  }
+  FileClose(in);
+  FileClose(out);
+  EXPECT_EQ(IoCode(), 0);
+  EXPECT_EQ(GetFile(root / "DST.BIN"), data);
+  FileReadBlock(in, buf, 1);
+  EXPECT_EQ(IoCode(), 103) << "closed";
+  FileClose(in);
+  EXPECT_EQ(IoCode(), 103);
+}
+
+TEST_F(DosBlockFile, Erase) {
+  PutFile(root / "plain.txt", "x");
+  PutFile(root / "ro.txt", "x");
+  ::chmod((root / "ro.txt").c_str(), 0444);
+  std::filesystem::create_directory(root / "dir");
+  PutFile(root / "target", "t");
+  std::filesystem::create_symlink(root / "target", root / "link");
+  struct Case {
+    const char* dos;
+    int code;
+    const char* goneHost;  // what must be gone afterwards, if anything
+  };
+  const Case cases[] = {
+      {"C:\\PLAIN.TXT", 0, "plain.txt"}, {"C:\\RO.TXT", 5, nullptr}, {"C:\\DIR", 5, nullptr},
+      {"C:\\MISSING", 2, nullptr},       {"C:\\NODIR\\X", 3, nullptr}, {"C:\\LINK", 0, "link"},
+  };
+  for (const Case& c : cases) {
+    BlockFile f;
+    FileBind(f, c.dos);
+    FileErase(f);
+    EXPECT_EQ(IoCode(), c.code) << c.dos;
+    if (c.goneHost) {
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root / c.goneHost))) << c.dos;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::exists(root / "ro.txt"));
+  EXPECT_TRUE(std::filesystem::exists(root / "dir"));
+  EXPECT_EQ(GetFile(root / "target"), "t") << "erasing a link leaves its file";
+}
+
+TEST_F(DosBlockFile, RenameNeverReplaces) {
+  TempDir other;
+  StartDrives("C=" + root.path + ";D=" + other.path, root.path);
+  struct Case {
+    const char* from;
+    const char* to;
+    int code;
+  };
+  const Case cases[] = {
+      {"C:\\A.TXT", "C:\\B.TXT", 5},       // existing target: both kept
+      {"C:\\A.TXT", "C:\\a.txt", 5},       // its own name
+      {"C:\\A.TXT", "C:\\LONGFI~1.TXT", 5}, // an alias of another file
+      {"C:\\A.TXT", "D:\\A.TXT", 17},
+      {"C:\\NONE.TXT", "C:\\C.TXT", 2},
+      {"C:\\A.TXT", "C:\\NODIR\\C.TXT", 3},
+      {"C:\\A.TXT", "C:\\SUB\\MOVED.TXT", 0},
+      {"C:\\B.TXT", "C:\\New Name.txt", 0},
+  };
+  PutFile(root / "a.txt", "a");
+  PutFile(root / "b.txt", "b");
+  PutFile(root / "long file name.txt", "long");
+  std::filesystem::create_directory(root / "sub");
+  for (const Case& c : cases) {
+    BlockFile f;
+    FileBind(f, c.from);
+    FileRename(f, c.to);
+    EXPECT_EQ(IoCode(), c.code) << c.from << " -> " << c.to;
+  }
+  EXPECT_EQ(GetFile(root / "sub/MOVED.TXT"), "a");
+  EXPECT_EQ(GetFile(root / "New Name.txt"), "b");
+  EXPECT_EQ(GetFile(root / "long file name.txt"), "long");
+}
+
+TEST_F(DosBlockFile, RenamedFileCanBeRenamedAgainByItsNewName) {
+  PutFile(root / "one.txt", "1");
+  BlockFile f;
+  FileBind(f, "C:\\ONE.TXT");
+  FileRename(f, "C:\\TWO.TXT");
+  ASSERT_EQ(IoCode(), 0);
+  FileRename(f, "C:\\ONE.TXT");
+  EXPECT_EQ(IoCode(), 0);
+  EXPECT_EQ(GetFile(root / "ONE.TXT"), "1");
+}
+
+TEST_F(DosBlockFile, SameAsByDeviceAndInode) {
+  PutFile(root / "a.txt", "a");
+  PutFile(root / "b.txt", "b");
+  ASSERT_EQ(::link((root / "a.txt").c_str(), (root / "hard.txt").c_str()), 0);
+  BlockFile a, b, h, a2;
+  FileBind(a, "C:\\A.TXT");
+  FileBind(b, "C:\\B.TXT");
+  FileBind(h, "C:\\HARD.TXT");
+  FileBind(a2, "c:\\a.txt");
+  EXPECT_FALSE(FileSameAs(a, h)) << "not open";
+  for (BlockFile* f : {&a, &b, &h, &a2}) FileOpenRead(*f, 1);
+  ASSERT_EQ(IoCode(), 0);
+  EXPECT_TRUE(FileSameAs(a, h));
+  EXPECT_TRUE(FileSameAs(a, a2));
+  EXPECT_FALSE(FileSameAs(a, b));
+}
+
+}  // namespace
