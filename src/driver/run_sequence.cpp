@@ -108,7 +108,8 @@ void DrawFirstScreen() {
 
 void SettleOptionA() {
   if (!IsPresent(Run.OptionA)) {
-    Run.OptionA = "\\" + Run.StartDir.substr(0, 1);
+    Run.OptionA.assign(1, '\\');
+    Run.OptionA += Run.StartDir.substr(0, 1);
   } else if (Run.OptionA == "/*" || Run.OptionA == "\\*") {
     Run.OptionA = "/CDEFG";
   }
