@@ -54,7 +54,10 @@ constexpr ErrorMessage kMessages[] = {
 std::string ErrorText(int16_t code) {
   for (const ErrorMessage& message : kMessages)
     if (message.code == code) return std::string(message.text);
-  return "DOS" + std::to_string(code) + " Unknown Error           ";
+  std::string text = "DOS";
+  text += std::to_string(code);
+  text += " Unknown Error           ";
+  return text;
 }
 
 void ShowErrorLine(int16_t code, uint16_t col, uint16_t row, uint16_t back, uint16_t fore, uint16_t beep) {
