@@ -81,6 +81,7 @@ void ShowActionError(int code) {
 }
 
 void EraseRow(uint16_t row) {
+  if (!IsResultRow(row)) return;
   ResultRow& r = Results.ResultRows[row];
   if (IsErased(r)) {
     ReportCode(kFileNotFound);
@@ -103,6 +104,7 @@ void EraseRow(uint16_t row) {
 }
 
 void RenameRow(uint16_t row) {
+  if (!IsResultRow(row)) return;
   ResultRow& r = Results.ResultRows[row];
   const std::string shown = DisplayName(r);
   ClearBlock(1, kKeyBarTop, 80, kKeyBarBottom, kBlack, kBlack);
@@ -130,6 +132,7 @@ void RenameRow(uint16_t row) {
 }
 
 void BrowseRow(uint16_t row) {
+  if (!IsResultRow(row)) return;
   const ResultRow& r = Results.ResultRows[row];
   if (IsErased(r)) {
     ReportCode(kFileNotFound);

@@ -77,26 +77,13 @@ void FailCopy(int code, BlockFile& source, BlockFile& target) {
   CloseBoth(source, target);
 }
 
-}  // namespace
-
-void CopyRow(uint16_t row) {
-  const ResultRow& r = Results.ResultRows[row];
-  const std::string shown = DisplayName(r);
-  ClearBlock(1, kKeyBarTop, 80, kKeyBarBottom, kBlack, kBlack);
-  WriteAt(2, kKeyBarLabelRow, kBlack, kLightCyan, "Copy File :");
-  WriteAt(2, kKeyBarBottom, kBlack, kLightCyan, "       To :");
-  WriteAt(kCopyCol, kKeyBarLabelRow, kBlack, kWhite, shown);
-  EditField(shown, " ", kCopyCol, kKeyBarBottom, kBlack, kWhite, kCopyFieldWidth, 1, 1);
-  if (Toolkit.EscExit) {
-    ShowKeyBar();
-    BlankStatusRow();
-    return;
-  }
-
+// Copies the file `sourceName` to `targetName`, asking before an existing
+// file is overlaid; failures show their error line.
+void CopyFile(const std::string& sourceName, const std::string& targetName) {
   BlockFile source;
   BlockFile target;
-  FileBind(source, RowPath(r));
-  FileBind(target, CopyTarget(r, Toolkit.FieldResult));
+  FileBind(source, sourceName);
+  FileBind(target, targetName);
 
   // The source is only read, so a read-only file can be copied too.
   FileOpenRead(source, 1);
@@ -112,10 +99,7 @@ void CopyRow(uint16_t row) {
       return;
     }
     // Emptying the target would destroy the source when both are one file.
-    if (FileSameAs(source, target)) {
-      FailCopy(kAccessDenied, source, target);
-      return;
-    }
+    if (FileSameAs(source, target)) return FailCopy(kAccessDenied, source, target);
   }
   CloseBoth(source, target);
 
@@ -127,4 +111,24 @@ void CopyRow(uint16_t row) {
   CloseBoth(source, target);
   ShowKeyBar();
   BlankStatusRow();
+}
+
+}  // namespace
+
+void CopyRow(uint16_t row) {
+  if (!IsResultRow(row)) return;
+  const ResultRow& r = Results.ResultRows[row];
+  const std::string shown = DisplayName(r);
+  ClearBlock(1, kKeyBarTop, 80, kKeyBarBottom, kBlack, kBlack);
+  WriteAt(2, kKeyBarLabelRow, kBlack, kLightCyan, "Copy File :");
+  WriteAt(2, kKeyBarBottom, kBlack, kLightCyan, "       To :");
+  WriteAt(kCopyCol, kKeyBarLabelRow, kBlack, kWhite, shown);
+  EditField(shown, " ", kCopyCol, kKeyBarBottom, kBlack, kWhite, kCopyFieldWidth, 1, 1);
+  if (Toolkit.EscExit) {
+    ShowKeyBar();
+    BlankStatusRow();
+    return;
+  }
+
+  CopyFile(RowPath(r), CopyTarget(r, Toolkit.FieldResult));
 }

@@ -33,6 +33,9 @@ struct ListState {
 inline constexpr int kFirstResultRow = 4;
 inline constexpr int kLastResultRow = 20;
 
+// True for the rows of the screen that hold results (4 to 20).
+inline bool IsResultRow(int row) { return row >= kFirstResultRow && row <= kLastResultRow; }
+
 // The state of the results list for the whole run.
 struct ResultsState {
   ResultRow ResultRows[kLastResultRow + 1];  // entries 4 to 20 are used

@@ -33,8 +33,6 @@ void DrawRowSegments(uint16_t row, uint16_t back, uint16_t fore) {
   WriteAt(kTimeCol, row, back, fore, r.Time);
 }
 
-bool IsResultRow(int row) { return row >= kFirstResultRow && row <= kLastResultRow; }
-
 // A newly found match: the whole row blanked, then its fields in light grey.
 void DrawFoundRow(uint16_t row, const ResultRow& r) {
   WriteAtPadded(1, row, kBlack, kBlack, "", 80);
