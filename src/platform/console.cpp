@@ -252,8 +252,8 @@ void VideoBios(int interrupt, Registers& regs) {
     else
       Con.shape = CursorShape::Underline;
     ++Con.changes;
+    regs.ax = static_cast<uint16_t>((regs.ax & 0xFF00) | 0x03);  // AL: the video mode, 80x25 colour
   }
-  regs.ax = static_cast<uint16_t>((regs.ax & 0xFF00) | 0x03);  // AL: the video mode, 80x25 colour
 }
 
 void PortWrite(uint16_t, uint8_t) {}

@@ -128,6 +128,7 @@ bool TermOpen(bool needScreen) {
   }
   EnterRawModes();
   Term.active = true;
+  Term.lateFrames = true;
   InstallTerminalSignals();
   std::atexit(RestoreAtExit);
   WriteToTerminal(Term.caps.keypadOn.data(), Term.caps.keypadOn.size());
@@ -150,7 +151,7 @@ void TermTick() {
   long long since = MonotonicMs() - Term.lastPresentMs;
   if (since >= kFrameIntervalMs)
     TermPresent();
-  else
+  else if (Term.lateFrames)
     ArmPresentTimer(kFrameIntervalMs - since);  // so the last write before a long silence shows too
 }
 
@@ -199,7 +200,7 @@ bool TermOpenForTest(int outFd, const char* terminalType) {
 }
 
 void TermCloseForTest() {
-  Term.active = Term.opened = Term.ownsModes = false;
+  Term.active = Term.opened = Term.ownsModes = Term.lateFrames = false;
   Term.restored = 0;
   Term.resized = 0;
   Term.timerArmed = 0;

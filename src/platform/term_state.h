@@ -18,6 +18,7 @@ struct TerminalState {
   int inFd = 0;            // keys: standard input
   int outFd = 1;           // the terminal's output
   bool ownsModes = false;  // the terminal's modes were changed and go back at the end
+  bool lateFrames = false; // SIGALRM brings a frame the ticks left pending
   termios original{};      // the modes found at start
   termios raw{};           // the modes while the program runs
   TermCaps caps;
