@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -130,8 +131,9 @@ class ResultsDiskTest : public ResultsScreenTest {
  protected:
   void SetUp() override {
     ResultsScreenTest::SetUp();
+    // One directory per process and test, so parallel runs never meet.
     root_ = std::filesystem::temp_directory_path() /
-            ("mrv_results_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ("mrv_results_" + std::to_string(::getpid()) + "_" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
