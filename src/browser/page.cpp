@@ -2,6 +2,7 @@
 #include "browser/page.h"
 
 #include <string>
+#include <string_view>
 
 #include "browser/state.h"
 #include "platform/console.h"
@@ -15,6 +16,7 @@ constexpr int kBlack = 0;
 constexpr int kLightGrey = 7;
 constexpr int kWhite = 15;
 
+// The rulers of bands 1 to 4.
 constexpr std::string_view kRulers[4] = {
     "1234567890...15...20...25...30...35...40...45...50...55...60...65...70...75...80",
     "80..85...90...95..100..105..110..115..120..125..130..135..140..145..150..155.160",
@@ -28,6 +30,7 @@ constexpr std::string_view kBlankRow =
     "                                                                                ";
 static_assert(kBlankRow.size() == 80);
 
+// Two characters of code 26 (right-arrow glyphs) and 78 blanks.
 constexpr std::string_view kEndMarker =
     "\x1A\x1A                                                                              ";
 static_assert(kEndMarker.size() == 80);
@@ -71,10 +74,6 @@ bool ReadNextLine() {
 
 }  // namespace
 
-std::string_view RulerText(int band) { return kRulers[band - 1]; }
-
-std::string_view EndMarkerText() { return kEndMarker; }
-
 int BandOnView() {
   if (Browser.ShowBand1) return 1;
   if (Browser.ShowBand2) return 2;
@@ -93,9 +92,9 @@ void ShowRulers() {
   SetBackColor(kRed);
   SetForeColor(kWhite);
   MoveCursor(1, 2);
-  ConWrite(RulerText(BandOnView()));
+  ConWrite(kRulers[BandOnView() - 1]);
   MoveCursor(1, 24);
-  ConWrite(RulerText(BandOnView()));
+  ConWrite(kRulers[BandOnView() - 1]);
 }
 
 void ReadTextLine() {

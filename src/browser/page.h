@@ -2,17 +2,9 @@
 // page label, the end marker and the loop that fills one page.
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-
 // Whether a page counts in the page label: the first page and the redraw
 // after a band change do not (Plain); PgDn, PgUp, Home and End do (Numbered).
 enum class PageKind { Plain, Numbered };
-
-// The rulers of bands 1 to 4, 80 characters each.
-std::string_view RulerText(int band);
-// The end marker: two characters of code 26 and 78 blanks.
-std::string_view EndMarkerText();
 
 // The band on view, 1 to 4.
 int BandOnView();

@@ -17,6 +17,7 @@
 
 namespace browser_test {
 
+// Keys in ReadKeyChar form: extended keys are 0 and their scan code.
 inline const std::string kPgDn("\0\x51", 2);
 inline const std::string kPgUp("\0\x49", 2);
 inline const std::string kRight("\0\x4D", 2);
@@ -49,6 +50,8 @@ inline std::string CaseName(const std::string& label) {
 // `text` padded with blanks to a whole screen row.
 inline std::string Row(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
+// Each test: a fresh temporary directory as drive C (and the current
+// directory), the headless console reset, no code pending.
 class BrowserFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -70,6 +73,7 @@ class BrowserFixture : public ::testing::Test {
     return "C:\\" + name;
   }
 
+  // The host path of `name` in the temporary directory.
   std::string HostPath(const std::string& name) const { return dir_ + "/" + name; }
 
   // The attribute of every cell of `row`, or -1 when they differ.
