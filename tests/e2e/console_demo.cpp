@@ -4,11 +4,13 @@
 //                          (headless: prints that line on standard output);
 //                          Ctrl-C or the end of the input ends it with 255
 //   console_demo progress  writes "Working 1", computes 300 ms, writes
-//                          "Working 2", computes 2 s without a console call,
-//                          ends with 0
+//                          "Working 2" and at once "Working 3", computes 2 s
+//                          without a console call, ends with 0
 //   console_demo report    opens without needing the screen, writes a line,
 //                          ends with 0
+//   console_demo crash     draws "crashing", then aborts (SIGABRT)
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     At(1, 25, 7, 0, "Working 1");
     Compute(300);
     At(1, 25, 7, 0, "Working 2");
+    At(1, 25, 7, 0, "Working 3");  // right after a frame: only the late frame shows it
     Compute(2000);
     EndProgram(0);
   }
@@ -97,6 +100,15 @@ int main(int argc, char** argv) {
     std::printf("report %s\n", ConsoleHasTerminal() ? "terminal" : "headless");
     std::fflush(stdout);
     EndProgram(0);
+  }
+  if (mode == "crash") {
+    At(1, 1, 7, 0, "crashing");
+    ConsolePresent();
+    Registers hide;
+    hide.ax = 0x0100;
+    hide.cx = 0x2000;
+    VideoBios(0x10, hide);
+    std::abort();
   }
   DrawKnownScreen();
   ReadKeyChar();

@@ -149,21 +149,30 @@ for term in tmux-256color screen; do
   check_modes_back "$term Ctrl-C"
 done
 
-# ---- signals: SIGINT is Ctrl-Break; SIGTERM restores and ends by SIGTERM
+# ---- signals: SIGINT is Ctrl-Break; SIGTERM and SIGHUP restore and end by
+# the same signal (the shell sees 128 + its number)
 demo_pid() { pgrep -P "$(_e2e_tmux display-message -t e2e -p '#{pane_pid}')" | head -1; }
-for sig in INT TERM; do
+for case in INT:255 TERM:143 HUP:129; do
+  sig="${case%:*}"
   e2e_start -- "$demo" keys
   e2e_wait_text keys || continue
   kill -"$sig" "$(demo_pid)"
-  expected=255
-  [ "$sig" = TERM ] && expected=143
-  e2e_check "exit code after SIG$sig" "$(e2e_wait_exit)" "$expected"
+  e2e_check "exit code after SIG$sig" "$(e2e_wait_exit)" "${case#*:}"
   check_modes_back "SIG$sig"
+  e2e_check "cursor shown after SIG$sig" "$(e2e_cursor_shown)" 1
 done
 
-# ---- work that makes no console call for 2 s still shows its last write
+# ---- a crash (abort) with the cursor hidden still restores the terminal
+e2e_start -- "$demo" crash
+e2e_check "exit code of the crash" "$(e2e_wait_exit)" 134
+e2e_wait_text crashing
+check_modes_back "crash"
+e2e_check "cursor shown after the crash" "$(e2e_cursor_shown)" 1
+
+# ---- work that makes no console call for 2 s still shows its last write,
+# though it came right after a frame
 e2e_start -- "$demo" progress
-if e2e_wait_text "Working 2" 2; then
+if e2e_wait_text "Working 3" 2; then
   e2e_check "progress shown while working" "$(e2e_exit_code)" ""
 fi
 e2e_check "progress exit code" "$(e2e_wait_exit)" 0

@@ -33,6 +33,7 @@
 #                             blink: "FORE BACK BLINK", e.g. "14 1 0" for
 #                             yellow on blue; a terminal default shows as "d"
 #   e2e_cursor                the cursor's "COL ROW"
+#   e2e_cursor_shown          1 when the cursor is visible, 0 when hidden
 #   e2e_check WHAT ACTUAL EXPECTED    counts a failure when they differ
 #   e2e_fail MESSAGE          counts a failure
 #   e2e_finish NAME           prints "NAME: N passed, M failed" and exits
@@ -120,6 +121,8 @@ e2e_cursor() {
   read -r x y < <(_e2e_tmux display-message -t e2e -p '#{cursor_x} #{cursor_y}' 2>/dev/null)
   echo "$((x + 1)) $((y + 1))"
 }
+
+e2e_cursor_shown() { _e2e_tmux display-message -t e2e -p '#{cursor_flag}' 2>/dev/null; }
 
 # The SGR state of every cell is that of the escapes before it, from the top
 # of the capture on: walk them to the cell asked for.
