@@ -53,7 +53,7 @@ if e2e_wait_row 8 "Directory Name"; then
   e2e_wait_row 25 "Overlay Existing File [Y/N] ?"
   e2e_check "question colours" "$(e2e_colors 14 25)" "14 0 0"
   e2e_check "cursor at the question" "$(e2e_cursor)" "44 25"
-  e2e_check "cursor shown" "$(tmux -L "$E2E_SOCKET" display-message -t e2e -p '#{cursor_flag}')" "1"
+  e2e_check "cursor shown" "$(e2e_cursor_shown)" "1"
   e2e_keys y
   e2e_wait_row 25 "DOS005 File Access Denied"
   e2e_check "file intact after copy onto itself" "$(cat "$c/SUB/NEWC.TXT")" "This is file C."$'\r'

@@ -62,7 +62,7 @@ if e2e_wait_row 21 "Directory Name"; then
 19 23 11 0 0 key-part-F2
 67 23 15 0 0 label-CR
 EOF
-  e2e_check "cursor hidden" "$(tmux -L "$E2E_SOCKET" display-message -t e2e -p '#{cursor_flag}')" "0"
+  e2e_check "cursor hidden" "$(e2e_cursor_shown)" "0"
 
   e2e_keys Up
   e2e_wait_row 20 "D17" && sleep 0.2
