@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The results list in a real terminal: the layout and colours of a full page,
-# the highlight's wrap, an ignored key, the final page of 18 matches, Enter
-# and Esc with their exit codes, and the bytes a page flip sends.
+# the highlight's wrap, ignored keys, the final page of 18 matches, exactly 17
+# matches, Enter and Esc with their exit codes, and the bytes a page flip
+# sends.
 # usage: results_page_test.sh PATH-TO-MRV
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mrv="$(realpath "$1")"
@@ -86,6 +87,16 @@ EOF
     e2e_check "exit code after Enter" "$(e2e_wait_exit)" "0"
     e2e_check "closing banner" "$(e2e_row 1 | cut -c1-11)" "     MORVAL"
   fi
+fi
+
+# ---- exactly 17 matches: Enter on the full page ends the run, no empty page
+c17="$E2E_DIR/c17"
+make_files "$c17" 17
+start_list "$c17"
+if e2e_wait_row 21 "Directory Name"; then
+  e2e_keys Enter
+  e2e_check "exit code after the only full page" "$(e2e_wait_exit)" "0"
+  e2e_check "banner, no page" "$(e2e_row 1 | cut -c1-11)$(e2e_row 4 | tr -d ' ')" "     MORVAL"
 fi
 
 # ---- Esc ends the run with exit code 1
