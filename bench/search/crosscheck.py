@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Cross-checks a report run of mrv against GNU find on a real tree.
+
+usage: crosscheck.py MRV ROOT [PATTERN]
+
+Runs `mrv PATTERN /D /D` with ROOT as drive D (the report lands in a
+temporary directory on drive C) and lists, with find, the files the same
+rules give: directories whose name begins with "." pruned, files down to the
+twelfth level of directories below ROOT, non-empty regular files (and links
+to them).  PATTERN is '*.*' (every 8.3 name matches it) or '*.EXT' for an
+extension of letters and digits, which find matches as -iname '*.ext'
+(the short name's extension is the text after the last dot).
+
+Names differ (the report shows 8.3 short names), so the two sides are
+compared as multisets of (depth of the directory, size of the file).  Prints
+the counts and exits 0 when they agree, 1 with the first differences when
+they do not.
+"""
+import collections
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def report_side(mrv, root, pattern):
+    with tempfile.TemporaryDirectory(dir="/tmp") as work:
+        env = dict(os.environ, MRV_DRIVES="C=/;D=" + root)
+        run = subprocess.run([mrv, pattern, "/D", "/D"], cwd=work, env=env,
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
+        if run.returncode != 0:
+            sys.exit("mrv ended with %d" % run.returncode)
+        data = open(os.path.join(work, "MORVAL.OUT"), "rb").read()
+    found = collections.Counter()
+    for line in data.split(b"\r\n"):
+        if not line:
+            continue
+        # Dir is right-justified in 26 columns; a longer one shifts the line.
+        shift = max(0, len(line) - 74)
+        directory = line[: 26 + shift].strip()
+        size = line[44 + shift: 56 + shift].strip().replace(b",", b"")
+        depth = 0 if directory.endswith(b":\\") else directory.count(b"\\")
+        found[(depth, int(size))] += 1
+    return found
+
+
+def find_side(root, pattern):
+    command = ["find", root, "-maxdepth", "13", "(", "-name", ".*", "-type", "d", "-prune", ")", "-o",
+               "(", "-type", "f", "-o", "-xtype", "f", ")"]
+    if pattern != "*.*":
+        command += ["-iname", pattern.lower()]
+    command += ["-print0"]
+    listed = subprocess.run(command, stdout=subprocess.PIPE, check=True).stdout
+    found = collections.Counter()
+    base = root.rstrip("/").count("/")
+    for path in listed.split(b"\0"):
+        if not path:
+            continue
+        size = os.stat(path).st_size
+        if size > 0:
+            found[(path.count(b"/") - base - 1, size)] += 1
+    return found
+
+
+def main():
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    mrv, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    pattern = sys.argv[3] if len(sys.argv) == 4 else "*.*"
+    if pattern != "*.*" and not re.fullmatch(r"\*\.[A-Za-z0-9]{1,3}", pattern):
+        sys.exit("pattern must be *.* or *.EXT")
+    mine, theirs = report_side(mrv, root, pattern), find_side(root, pattern)
+    print("%s under %s: mrv %d matches, find %d" % (pattern, root, sum(mine.values()), sum(theirs.values())))
+    if mine == theirs:
+        print("same multiset of (depth, size)")
+        return 0
+    print("only in the report:", list((mine - theirs).items())[:10])
+    print("only in find:", list((theirs - mine).items())[:10])
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
