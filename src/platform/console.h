@@ -2,9 +2,13 @@
 // keys, the speaker and a millisecond wait, as a DOS program expects them.
 //
 // The screen is a virtual array of cells kept here; it is the single truth.
-// Every write acts on it at once.  A presenter (console_term.cpp) shows it in
-// the user's terminal when the program waits (key read, key-waiting test,
-// Pause, tone), at the end, and at most every 50 ms while long work writes.
+// Every write acts on it at once.  A presenter (term_out.cpp) shows it in the
+// top-left 80x25 of the user's terminal, sending only the cells that
+// changed: when the program waits (key read, key-waiting test, Pause, tone),
+// at the end, and, while long work writes, no later than 50 ms after a
+// change (also when the work then goes on without a console call).  The
+// terminal is described by terminfo; the normal screen is used, so what the
+// program leaves on it stays after the end.
 // Without a terminal the console runs headless: the same screen, keys from
 // standard input (or from a test's script), nothing shown.
 //

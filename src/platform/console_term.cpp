@@ -45,13 +45,23 @@ void RestoreAtExit() {
 }
 
 // The terminal's description: $TERM's, or the generic ANSI one when $TERM
-// names a type terminfo does not know.
+// names a type terminfo does not know.  False, with the reason, when there
+// is none to draw with.
 bool LoadDescription(std::string& why) {
-  if (LoadTermCaps(nullptr, Term.outFd, Term.caps, Term.keys, why)) return true;
   const char* type = std::getenv("TERM");
-  why = std::string("the terminal type '") + (type ? type : "") + "': " + why;
-  std::string ignored;
-  return LoadTermCaps("ansi", Term.outFd, Term.caps, Term.keys, ignored);
+  std::string named = std::string("the terminal type '") + (type ? type : "") + "'";
+  switch (LoadTermCaps(nullptr, Term.outFd, Term.caps, Term.keys)) {
+    case TermLoad::Loaded:
+      return true;
+    case TermLoad::CannotMove:
+      why = named + " cannot position its cursor; this needs a screen terminal";
+      return false;
+    case TermLoad::UnknownType:
+      break;
+  }
+  if (LoadTermCaps("ansi", Term.outFd, Term.caps, Term.keys) == TermLoad::Loaded) return true;
+  why = named + " is not known to terminfo";
+  return false;
 }
 
 void AddKeys(std::string_view bytes) {
@@ -191,8 +201,7 @@ void TermRestore() {
 
 bool TermOpenForTest(int outFd, const char* terminalType) {
   TermCloseForTest();
-  std::string why;
-  if (!LoadTermCaps(terminalType, STDOUT_FILENO, Term.caps, Term.keys, why)) return false;
+  if (LoadTermCaps(terminalType, STDOUT_FILENO, Term.caps, Term.keys) != TermLoad::Loaded) return false;
   Term.outFd = outFd;
   Term.opened = true;
   Term.active = true;

@@ -127,24 +127,19 @@ void LoadScreenStrings(TermCaps& caps) {
 
 }  // namespace
 
-bool LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys, std::string& why) {
+TermLoad LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys) {
   int status = 0;
-  if (setupterm(const_cast<char*>(name), fd, &status) != 0) {
-    why = "the terminal type is not known to terminfo";
-    return false;
-  }
+  if (setupterm(const_cast<char*>(name), fd, &status) != 0) return TermLoad::UnknownType;
   const char* type = name ? name : std::getenv("TERM");
-  caps.terminalName = type ? type : "";
   bool canMove = Capability("cup") != nullptr;
   if (canMove) {
+    caps.terminalName = type ? type : "";
     LoadScreenStrings(caps);
     LoadCursorShapes(caps);
     LoadKeyStrings(keys);
-  } else {
-    why = "the terminal cannot position its cursor";
   }
   del_curterm(cur_term);
-  return canMove;
+  return canMove ? TermLoad::Loaded : TermLoad::CannotMove;
 }
 
 void TerminalSize(int fd, const TermCaps& caps, int& cols, int& rows) {

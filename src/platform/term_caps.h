@@ -23,11 +23,14 @@ struct TermCaps {
   int describedCols = 0, describedRows = 0;  // the description's size, when it gives one
 };
 
+enum class TermLoad { Loaded, UnknownType, CannotMove };
+
 // Reads the description of terminal type `name` (nullptr: $TERM) and fills
 // `caps` and the decoder's key strings.  `fd` is the terminal's output (any
-// descriptor for a description read in a test).  False, with a reason in
-// `why`, when the type is unknown or cannot position the cursor.
-bool LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys, std::string& why);
+// descriptor for a description read in a test).  UnknownType when terminfo
+// has no such type, CannotMove when the type cannot position its cursor
+// (nothing is filled then).
+TermLoad LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys);
 
 // The terminal's size as it reports it, or the description's when it does
 // not say; 0 when neither knows.

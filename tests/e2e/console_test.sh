@@ -185,6 +185,18 @@ e2e_start -s 80x24 -- "$demo" report
 e2e_check "report run in 80x24" "$(e2e_wait_exit)" 0
 e2e_wait_text "report headless"
 
+# ---- terminal types: one that cannot draw is refused; one terminfo does
+# not know is drawn with the generic ANSI description
+e2e_start -e TERM=dumb -- "$demo" screen
+e2e_check "refused with TERM=dumb" "$(e2e_wait_exit)" 2
+e2e_wait_text "mrv: the terminal type 'dumb' cannot position its cursor"
+e2e_start -e TERM=no-such-terminal -- "$demo" screen
+if e2e_wait_text ready; then
+  e2e_check "unknown type: box drawn" "$(e2e_char 1 3)$(e2e_char 3 5)" "╔╝"
+  e2e_keys x
+  e2e_check "unknown type: exit code" "$(e2e_wait_exit)" 0
+fi
+
 # ---- headless: keys from standard input through the same decoder
 out="$(printf 'a\033[A\033OP\033\033[1;3P\033q\033[99~b\r\nc\n' | timeout 10 "$demo" keys)"
 code=$?

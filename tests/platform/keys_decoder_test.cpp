@@ -237,8 +237,7 @@ TEST(KeyDecoder, KeyStringsOfRealTerminals) {
   for (const TermCase& c : kTermCases) {
     TermCaps caps;
     KeyDecoder decoder;
-    std::string why;
-    ASSERT_TRUE(LoadTermCaps(c.term, 1, caps, decoder, why)) << c.term << ": " << why;
+    ASSERT_EQ(LoadTermCaps(c.term, 1, caps, decoder), TermLoad::Loaded) << c.term;
     EXPECT_EQ(Decode(decoder, c.bytes), c.keys) << c.term << " bytes " << testing::PrintToString(c.bytes);
   }
 }
@@ -246,10 +245,9 @@ TEST(KeyDecoder, KeyStringsOfRealTerminals) {
 TEST(KeyDecoder, UnknownTerminalTypeIsRefused) {
   TermCaps caps;
   KeyDecoder decoder;
-  std::string why;
-  EXPECT_FALSE(LoadTermCaps("no-such-terminal-type", 1, caps, decoder, why));
-  EXPECT_FALSE(why.empty());
-  EXPECT_FALSE(LoadTermCaps("dumb", 1, caps, decoder, why)) << "dumb cannot position its cursor";
+  EXPECT_EQ(LoadTermCaps("no-such-terminal-type", 1, caps, decoder), TermLoad::UnknownType);
+  EXPECT_EQ(LoadTermCaps("dumb", 1, caps, decoder), TermLoad::CannotMove);
+  EXPECT_TRUE(decoder.known.empty()) << "nothing is filled from a type that cannot draw";
 }
 
 }  // namespace
