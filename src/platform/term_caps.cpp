@@ -116,6 +116,7 @@ void LoadScreenStrings(TermCaps& caps) {
     for (int col = 1; col <= kScreenCols; ++col)
       caps.moveTo[(row - 1) * kScreenCols + (col - 1)] = WithParams(cup, row - 1, col - 1);
   caps.colors = tigetnum(const_cast<char*>("colors"));
+  caps.lastCellScrolls = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
   caps.attribute.assign(256, std::string());
   for (int attr = 0; attr < 256; ++attr) caps.attribute[attr] = AttributeText(attr, caps.colors);
   caps.clearAll = Text("sgr0") + Text("clear");

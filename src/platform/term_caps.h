@@ -20,6 +20,7 @@ struct TermCaps {
   std::string keypadOn;                 // keypad-transmit mode, so terminfo's key strings hold
   std::string restore;                  // attributes, cursor shape and visibility, keypad back
   int colors = 0;
+  bool lastCellScrolls = false;  // writing the bottom-right cell scrolls (am without xenl)
   int describedCols = 0, describedRows = 0;  // the description's size, when it gives one
 };
 

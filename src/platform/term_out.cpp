@@ -59,7 +59,11 @@ void SendCells(bool all) {
     for (int col = 1; col <= kScreenCols; ++col) {
       Cell cell = Con.cells[row - 1][col - 1];
       Cell& seen = Term.shown[row - 1][col - 1];
-      if (all || cell.ch != seen.ch || cell.attr != seen.attr) SendCell(col, row, cell);
+      if (!all && cell.ch == seen.ch && cell.attr == seen.attr) continue;
+      // On a terminal that scrolls when its last cell is written, an 80x25
+      // terminal would lose its top row: that one cell is not drawn.
+      if (row == kScreenRows && col == kScreenCols && Term.caps.lastCellScrolls) continue;
+      SendCell(col, row, cell);
     }
 }
 

@@ -190,6 +190,24 @@ TEST_F(Presenter, PaddingIsLeftOut) {
   EXPECT_NE(frame.find("\x1b[4;3H"), std::string::npos);
 }
 
+TEST_F(Presenter, TheBottomRightCellIsLeftOutWhereWritingItScrolls) {
+  struct Case {
+    const char* type;
+    bool drawn;
+  };
+  const Case cases[] = {{"ansi", false}, {"xterm", true}, {"linux", true}};
+  for (const Case& c : cases) {
+    ConsoleOpenForTest();
+    Open(c.type);
+    SetBackColor(1);
+    ClearScreen();
+    Frame();
+    EXPECT_EQ(Term.shown[kScreenRows - 1][kScreenCols - 1].attr == 0x17, c.drawn) << c.type;
+    EXPECT_EQ(Term.shown[kScreenRows - 1][kScreenCols - 2].attr, 0x17) << c.type;
+    TermCloseForTest();
+  }
+}
+
 TEST_F(Presenter, BellAndRestore) {
   Open("xterm");
   ToneOn(500);
