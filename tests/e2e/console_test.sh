@@ -151,12 +151,11 @@ done
 
 # ---- signals: SIGINT is Ctrl-Break; SIGTERM and SIGHUP restore and end by
 # the same signal (the shell sees 128 + its number)
-demo_pid() { pgrep -P "$(_e2e_tmux display-message -t e2e -p '#{pane_pid}')" | head -1; }
 for case in INT:255 TERM:143 HUP:129; do
   sig="${case%:*}"
   e2e_start -- "$demo" keys
   e2e_wait_text keys || continue
-  kill -"$sig" "$(demo_pid)"
+  kill -"$sig" "$(e2e_pid)"
   e2e_check "exit code after SIG$sig" "$(e2e_wait_exit)" "${case#*:}"
   check_modes_back "SIG$sig"
   e2e_check "cursor shown after SIG$sig" "$(e2e_cursor_shown)" 1

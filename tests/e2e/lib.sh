@@ -34,6 +34,7 @@
 #                             yellow on blue; a terminal default shows as "d"
 #   e2e_cursor                the cursor's "COL ROW"
 #   e2e_cursor_shown          1 when the cursor is visible, 0 when hidden
+#   e2e_pid                   the process id of PROG while it runs (for kill)
 #   e2e_check WHAT ACTUAL EXPECTED    counts a failure when they differ
 #   e2e_fail MESSAGE          counts a failure
 #   e2e_finish NAME           prints "NAME: N passed, M failed" and exits
@@ -120,6 +121,13 @@ e2e_cursor() {
   local x y
   read -r x y < <(_e2e_tmux display-message -t e2e -p '#{cursor_x} #{cursor_y}' 2>/dev/null)
   echo "$((x + 1)) $((y + 1))"
+}
+
+e2e_pid() {
+  local shell child
+  shell="$(_e2e_tmux display-message -t e2e -p '#{pane_pid}' 2>/dev/null)"
+  read -r child _ <"/proc/$shell/task/$shell/children" 2>/dev/null
+  echo "$child"
 }
 
 e2e_cursor_shown() { _e2e_tmux display-message -t e2e -p '#{cursor_flag}' 2>/dev/null; }
