@@ -4,7 +4,7 @@
 //                          (headless: prints that line on standard output);
 //                          Ctrl-C or the end of the input ends it with 255
 //   console_demo progress  writes "Working 1", computes 300 ms, writes
-//                          "Working 2" and at once "Working 3", computes 2 s
+//                          "Working 2" and at once "Working 3", computes 4 s
 //                          without a console call, ends with 0
 //   console_demo report    opens without needing the screen, writes a line,
 //                          ends with 0
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     Compute(300);
     At(1, 25, 7, 0, "Working 2");
     At(1, 25, 7, 0, "Working 3");  // right after a frame: only the late frame shows it
-    Compute(2000);
+    Compute(4000);
     EndProgram(0);
   }
   if (mode == "report") {

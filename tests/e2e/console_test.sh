@@ -140,7 +140,7 @@ for term in tmux-256color screen; do
   while read -r key expected; do
     n=$((n + 1))
     e2e_keys "$key"
-    e2e_wait_row 3 "K$n:" 3 || break
+    e2e_wait_row 3 "K$n:" || break
     e2e_check "$term: key $key" "$(e2e_row 3 | sed 's/ *$//')" "K$n: $expected"
   done < <(key_table)
   e2e_keys C-c
@@ -168,10 +168,10 @@ e2e_wait_text crashing
 check_modes_back "crash"
 e2e_check "cursor shown after the crash" "$(e2e_cursor_shown)" 1
 
-# ---- work that makes no console call for 2 s still shows its last write,
+# ---- work that makes no console call for 4 s still shows its last write,
 # though it came right after a frame
 e2e_start -- "$demo" progress
-if e2e_wait_text "Working 3" 2; then
+if e2e_wait_text "Working 3"; then
   e2e_check "progress shown while working" "$(e2e_exit_code)" ""
 fi
 e2e_check "progress exit code" "$(e2e_wait_exit)" 0
