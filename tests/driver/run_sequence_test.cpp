@@ -150,6 +150,22 @@ TEST_F(RunSequenceTest, FullPagesEndTheRunWithoutAnEmptyFinalPage) {
   }
 }
 
+TEST_F(RunSequenceTest, FinalPageAfterAFullPageHoldsTheRest) {
+  // 18 matches: Enter on the full page, then the keys run out on the final
+  // page, which stays on the screen as the run ends.
+  for (int i = 0; i < 18; ++i) MakeFile(root / "c" / ("F" + std::to_string(i) + ".TXT"), 5);
+  ConsolePushKeys("\r");
+  EXPECT_EQ(RunProgram("C=c", "c", {"*.TXT", "/C"}), 255);
+  EXPECT_NE(ScreenRowText(4).find(".TXT"), std::string::npos) << ScreenRowText(4);
+  EXPECT_EQ(ScreenRowText(5), ScreenRowText(3));  // the column header under the last result
+  for (int row = 6; row <= 21; ++row) {
+    std::string text = ScreenRowText(row);
+    EXPECT_EQ(text.find_first_not_of(std::string(" \0", 2)), std::string::npos) << "row " << row << ": " << text;
+  }
+  EXPECT_EQ(Results.List.LastRow, 4);
+  EXPECT_TRUE(Results.List.ListEnded);
+}
+
 TEST_F(RunSequenceTest, NeedsTheScreenUnlessAReportRun) {
   struct Case {
     std::vector<std::string> args;
