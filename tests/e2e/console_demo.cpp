@@ -54,8 +54,13 @@ void DrawKnownScreen() {
 }
 
 void ShowKey(int count, std::string_view bytes) {
-  std::string line = "K" + std::to_string(count) + ":";
-  for (unsigned char b : bytes) line += " " + std::to_string(b);
+  std::string line = "K";
+  line += std::to_string(count);
+  line += ':';
+  for (unsigned char b : bytes) {
+    line += ' ';
+    line += std::to_string(b);
+  }
   if (!ConsoleHasTerminal()) std::printf("%s\n", line.c_str()), std::fflush(stdout);
   MoveCursor(1, 3);
   SetForeColor(7);

@@ -11,6 +11,9 @@ namespace {
 
 std::string Ext(int scan) { return std::string{'\0', static_cast<char>(scan)}; }
 
+// The Esc key, then an extended key.
+std::string EscThenExt(int scan) { return std::string{'\x1b', '\0', static_cast<char>(scan)}; }
+
 std::string Decode(KeyDecoder& decoder, const std::string& bytes) {
   std::string out;
   EXPECT_FALSE(DecodeKeyBytes(decoder, bytes, out)) << "no Ctrl-C in " << testing::PrintToString(bytes);
@@ -98,7 +101,7 @@ const Case kGenericCases[] = {
     {"\x1b=", Ext(131)},
     {"\x1b\x7f", Ext(14)},
     {"\x1b\r", Ext(28)},
-    {"\x1b\x1bq", "\x1b" + Ext(16)},  // Esc, then Alt-Q
+    {"\x1b\x1bq", EscThenExt(16)},  // Esc, then Alt-Q
     {"\x1b!", ""},                     // no DOS key
     // The application keypad.
     {"\x1bOM", "\r"},
@@ -148,7 +151,7 @@ TEST(KeyDecoder, TimeOutEndsWhatIsPending) {
       {"\x1b\x1b", "\x1b\x1b"},
       {"\x1b[", Ext(26)},  // Alt-[
       {"\x1bO", Ext(24)},  // Alt-O
-      {"\x1b\x1bO", "\x1b" + Ext(24)},
+      {"\x1b\x1bO", EscThenExt(24)},
       {"\x1b[1;", ""},
       {"\xe2\x94", ""},
   };
