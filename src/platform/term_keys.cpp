@@ -305,11 +305,25 @@ bool ResolveEscape(KeyDecoder& d, std::string& out) {
     // Broken by its last byte: drop the sequence, keep that byte.
     uint8_t last = static_cast<uint8_t>(d.pending.back());
     d.pending.clear();
+    if (body.size() > kLongestSequence && last >= 0x20 && last <= 0x3F) {
+      d.discarding = true;  // too long, its final byte still to come
+      return false;
+    }
     return Feed(d, last, out);
   }
 }
 
+// The rest of an overlong sequence: its parameter bytes and its final byte
+// go; any other byte ends it and counts on its own.
+bool FeedDiscarded(KeyDecoder& d, uint8_t b, std::string& out) {
+  if (b >= 0x20 && b <= 0x3F) return false;
+  d.discarding = false;
+  if (IsFinal(b)) return false;
+  return Feed(d, b, out);
+}
+
 bool Feed(KeyDecoder& d, uint8_t b, std::string& out) {
+  if (d.discarding) return FeedDiscarded(d, b, out);
   if (d.pending.empty()) {
     if (b == kEsc) {
       d.pending = std::string(1, kEsc);
@@ -344,6 +358,7 @@ bool DecodeKeyBytes(KeyDecoder& decoder, std::string_view input, std::string& ou
 }
 
 void DecodeKeyTimeout(KeyDecoder& decoder, std::string& out) {
+  decoder.discarding = false;
   std::string seq;
   seq.swap(decoder.pending);
   if (seq.empty() || seq[0] != kEsc) return;  // half a UTF-8 character: dropped
@@ -359,7 +374,7 @@ void DecodeKeyTimeout(KeyDecoder& decoder, std::string& out) {
   }
 }
 
-bool KeyDecoderPending(const KeyDecoder& decoder) { return !decoder.pending.empty(); }
+bool KeyDecoderPending(const KeyDecoder& decoder) { return !decoder.pending.empty() || decoder.discarding; }
 
 std::string DosKeyBytes(TermKeyEvent ev) {
   bool alt = ev.mods & kModAlt, ctrl = ev.mods & kModCtrl, shift = ev.mods & kModShift;

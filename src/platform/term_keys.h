@@ -46,6 +46,7 @@ struct KeyDecoder {
   uint8_t backspaceByte = 127;        // the terminal's kbs when one byte
   bool lineFeedIsEnter = false;       // headless input: LF (and CR LF) is Enter
   std::string pending;                // bytes of a sequence not yet ended
+  bool discarding = false;            // dropping the rest of an overlong sequence
   bool lastWasCr = false;             // for CR LF on headless input
 };
 
@@ -54,7 +55,9 @@ struct KeyDecoder {
 // as characters).
 void AddKnownKeyString(KeyDecoder& decoder, std::string_view bytes, TermKeyEvent event);
 
-// Decodes `input`, appending DOS key bytes to `out`.  Returns true when a
+// Decodes `input`, appending DOS key bytes to `out`.  A sequence longer
+// than 32 bytes is noise: it is dropped up to its final byte, and none of
+// its bytes comes out as typed text.  Returns true when a
 // Ctrl-C byte (3) was among them: the caller raises Ctrl-Break; the byte
 // itself is not a key.
 bool DecodeKeyBytes(KeyDecoder& decoder, std::string_view input, std::string& out);
@@ -62,7 +65,7 @@ bool DecodeKeyBytes(KeyDecoder& decoder, std::string_view input, std::string& ou
 // No byte came for the Esc time-out: a pending lone Esc is the Esc key
 // (27), Esc Esc two of them, a known string that is also the start of a
 // longer one is that key, Esc and one byte is Alt and that byte; anything
-// else pending is dropped.
+// else pending (also the rest of an overlong sequence) is dropped.
 void DecodeKeyTimeout(KeyDecoder& decoder, std::string& out);
 
 // True while bytes of an unfinished sequence wait for more.

@@ -118,6 +118,10 @@ const Case kGenericCases[] = {
     {"\x1b[Aab", Ext(72) + "ab"},
     {"\x1b[1\r", "\r"},  // broken by a control byte: the sequence goes, the byte stays
     {"\x1b[12\x1b[B", Ext(80)},
+    // Overlong: dropped up to its final byte, whatever its length.
+    {"\x1b[" + std::string(40, '1') + "~z", "z"},
+    {"\x1b[" + std::string(31, ';') + "1;2;3A" "b", "b"},
+    {"\x1b\x1b[" + std::string(60, '9') + "\rq", "\rq"},
     // Typed characters of code page 437 arrive as UTF-8.
     {"\xc3\xa9", "\x82"},
     {"\xe2\x94\x80", "\xc4"},
@@ -154,6 +158,7 @@ TEST(KeyDecoder, TimeOutEndsWhatIsPending) {
       {"\x1b\x1bO", EscThenExt(24)},
       {"\x1b[1;", ""},
       {"\xe2\x94", ""},
+      {"\x1b[" + std::string(40, '5'), ""},  // the rest of an overlong sequence
   };
   for (const Case& c : cases) {
     KeyDecoder decoder;
