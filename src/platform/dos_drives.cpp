@@ -50,6 +50,22 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
+// A text for a message on the user's terminal: control codes shown as \xNN,
+// so a name holding escape sequences cannot act on the terminal.
+std::string Printable(std::string_view s) {
+  std::string out;
+  for (unsigned char c : s) {
+    if (c >= 0x20 && c != 0x7F) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    char code[5];
+    std::snprintf(code, sizeof code, "\\x%02X", c);
+    out += code;
+  }
+  return out;
+}
+
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -69,7 +85,7 @@ bool SettleCurrentDrive(std::string_view cwd, std::string& error) {
     if (best < 0 || root.size() > Dos.drives[best].root.size()) best = static_cast<int>(i);
   }
   if (best < 0) {
-    error = "mrv: the working directory " + std::string(cwd) + " is on no drive of MRV_DRIVES";
+    error = "mrv: the working directory " + Printable(cwd) + " is on no drive of MRV_DRIVES";
     return false;
   }
   Dos.currentDrive = best;
@@ -99,7 +115,7 @@ bool ParseDriveTable(std::string_view text, std::vector<DosDrive>& drives, std::
     std::string_view letter = eq == std::string_view::npos ? entry : Trimmed(entry.substr(0, eq));
     std::string_view dir = eq == std::string_view::npos ? std::string_view() : Trimmed(entry.substr(eq + 1));
     std::string quoted(1, '\'');
-    quoted.append(entry);
+    quoted.append(Printable(entry));
     quoted += '\'';
     if (eq == std::string_view::npos) {
       error = "mrv: MRV_DRIVES entry " + quoted + " has no '=' (expected LETTER=/host/dir)";

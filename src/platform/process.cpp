@@ -3,6 +3,19 @@
 #include <cstdlib>
 #include <new>
 
+// Sanitizer builds: the leak check runs at exit, which _Exit skips.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MRV_LEAK_CHECK 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define MRV_LEAK_CHECK 1
+#endif
+#ifdef MRV_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/console.h"
 #include "platform/console_internal.h"
 #include "platform/dos.h"
@@ -68,6 +81,12 @@ void EndProgram(int code) {
   ConsolePresent();
   ConsoleRestore();
   std::fflush(stdout);
+#ifdef MRV_LEAK_CHECK
+  // What is still reachable (the tree, the names seen) is not a leak; only
+  // memory nothing points to any more is reported, and a leak ends the
+  // process with the sanitizer's exit code.
+  __lsan_do_leak_check();
+#endif
   std::_Exit(code);
 }
 

@@ -1,0 +1,35 @@
+// clang before 15 cannot build the standard library's std::source_location
+// (it lacks __builtin_source_location), and the DOS layer's run-time error
+// report takes one.  The fuzz build forces this header in with such a clang:
+// the same interface over the older __builtin_FILE/__builtin_LINE.
+#pragma once
+
+#include <source_location>
+
+#if defined(__clang__) && !defined(__cpp_lib_source_location)
+namespace std {
+struct source_location {
+  static constexpr source_location current(const char* file = __builtin_FILE(),
+                                           const char* function = __builtin_FUNCTION(),
+                                           unsigned line = __builtin_LINE(), unsigned column = __builtin_COLUMN()) noexcept {
+    source_location where;
+    where.file_ = file;
+    where.function_ = function;
+    where.line_ = line;
+    where.column_ = column;
+    return where;
+  }
+  constexpr source_location() noexcept = default;
+  constexpr const char* file_name() const noexcept { return file_; }
+  constexpr const char* function_name() const noexcept { return function_; }
+  constexpr unsigned line() const noexcept { return line_; }
+  constexpr unsigned column() const noexcept { return column_; }
+
+ private:
+  const char* file_ = "";
+  const char* function_ = "";
+  unsigned line_ = 0;
+  unsigned column_ = 0;
+};
+}  // namespace std
+#endif
