@@ -87,6 +87,11 @@ void AppendUtf8(std::string& out, uint32_t point) {
 
 bool Cp437FromHost(std::string_view host, std::string& out) {
   bool exact = true;
+  // Most names are plain ASCII: taken whole.
+  std::size_t ascii = 0;
+  while (ascii < host.size() && static_cast<unsigned char>(host[ascii]) < 0x80) ++ascii;
+  out.append(host.substr(0, ascii));
+  host.remove_prefix(ascii);
   while (!host.empty()) {
     unsigned char b = static_cast<unsigned char>(host[0]);
     if (b < 0x80) {

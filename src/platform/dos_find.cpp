@@ -18,7 +18,7 @@ struct FindState {
   std::string dirPath;  // host path of the directory
   int fd = -1;
   Listing listing;
-  std::vector<uint32_t> order;  // entries in DOS name order
+  std::vector<uint32_t> order;  // the entries that match, in DOS name order
   std::size_t next = 0;
   int dotsLeft = 0;  // '.' and '..' still to come
   uint16_t mask = 0;
@@ -27,13 +27,50 @@ struct FindState {
   std::size_t pinsAtNaming = 0;  // size of the pin table when names were given
 
   ~FindState() { Release(); }
-  void Release() {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-    listing = Listing{};
-    order = {};
-  }
+  void Release();
 };
+
+namespace {
+// Listings of finds that ended, kept for the next finds' buffers.
+struct SpareBuffers {
+  std::vector<Listing> listings;
+  std::vector<std::vector<uint32_t>> orders;
+};
+SpareBuffers& Spares() {
+  static SpareBuffers spares;
+  return spares;
+}
+constexpr std::size_t kMaxSpares = 16;
+
+void TakeSpare(FindState& s) {
+  SpareBuffers& spares = Spares();
+  if (!spares.listings.empty()) {
+    s.listing = std::move(spares.listings.back());
+    spares.listings.pop_back();
+  }
+  if (!spares.orders.empty()) {
+    s.order = std::move(spares.orders.back());
+    spares.orders.pop_back();
+  }
+  s.listing.names.clear();
+  s.listing.entries.clear();
+  s.order.clear();
+}
+}  // namespace
+
+void FindState::Release() {
+  if (fd < 0) return;
+  ::close(fd);
+  fd = -1;
+  SpareBuffers& spares = Spares();
+  // Buffers of huge directories are not kept.
+  if (spares.listings.size() < kMaxSpares && listing.names.capacity() <= (1u << 20)) {
+    spares.listings.push_back(std::move(listing));
+    spares.orders.push_back(std::move(order));
+  }
+  listing = Listing{};
+  order = {};
+}
 
 namespace {
 constexpr uint8_t kTreeBits = kAttrHidden | kAttrSystem | kAttrDirectory;
@@ -145,10 +182,6 @@ bool PinHandedOut(FindState& s, ListEntry& e, std::string_view host) {
 bool NextListedEntry(FindState& s, DirEntryRec& rec) {
   while (s.next < s.order.size()) {
     ListEntry& e = s.listing.entries[s.order[s.next++]];
-    if (PassOverUnseen(s, e.type)) continue;
-    char fields[11];
-    NameFields(e.dos.view(), fields);
-    if (!FieldsMatch(s.pattern, fields)) continue;
     std::string_view host = s.listing.HostName(e);
     uint8_t attr = 0;
     struct stat st;
@@ -179,7 +212,7 @@ int Advance(FindState& s, DirEntryRec& rec) {
 
 // Opens and names the directory of the find.  Returns 0, or the status.
 int StartFind(FindState& s, std::string_view pattern) {
-  DosPathParts path;
+  static thread_local DosPathParts path;
   int code = 0;
   if (!SplitDosPath(pattern, path, code)) return 3;
   if (path.parts.empty()) return 18;
@@ -190,12 +223,18 @@ int StartFind(FindState& s, std::string_view pattern) {
   s.fd = ::open(s.dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (s.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? 3 : 18;
   // Unreadable part-way: what was read is all there is.
+  TakeSpare(s);
   ReadListing(s.fd, s.listing);
   AssignNames(s.listing, s.dir->pins);
   s.pinsAtNaming = s.dir->pins.packed.size();
-  s.order.resize(s.listing.entries.size());
-  for (uint32_t i = 0; i < s.order.size(); ++i) s.order[i] = i;
+  // Only the entries whose names match are put in order (and later looked at).
   const auto& entries = s.listing.entries;
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    if (PassOverUnseen(s, entries[i].type)) continue;
+    char fields[11];
+    NameFields(entries[i].dos.view(), fields);
+    if (FieldsMatch(s.pattern, fields)) s.order.push_back(i);
+  }
   std::sort(s.order.begin(), s.order.end(),
             [&](uint32_t a, uint32_t b) { return entries[a].dos.view() < entries[b].dos.view(); });
   s.dotsLeft = s.dir->parent ? 2 : 0;

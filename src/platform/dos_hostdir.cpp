@@ -3,6 +3,8 @@
 #include "platform/dos_hostdir.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +27,7 @@ std::string_view TrimBlanks(std::string_view s) {
 }
 
 // A component without the blanks that pad its name or extension.
-PathPart CleanPart(std::string_view raw) {
-  PathPart p;
+void CleanPart(std::string_view raw, PathPart& p) {
   std::string_view whole = TrimBlanks(raw);
   std::size_t dot = whole.rfind('.');
   if (whole == "." || whole == ".." || dot == std::string_view::npos) {
@@ -40,41 +41,36 @@ PathPart CleanPart(std::string_view raw) {
     }
   }
   if (p.given.size() > kMaxComponent) p.given.resize(kMaxComponent);
-  p.upper = UpperedAscii(p.given);
-  return p;
+  p.upper.assign(p.given);
+  UpperAscii(p.upper);
 }
 
+HostDir* NewNode() { return &Names.nodes.emplace_back(); }
+
 HostDir* RootDir(int drive) {
-  if (Names.roots.size() < Dos.drives.size()) Names.roots.resize(Dos.drives.size());
-  std::unique_ptr<HostDir>& root = Names.roots[static_cast<std::size_t>(drive)];
+  if (Names.roots.size() < Dos.drives.size()) Names.roots.resize(Dos.drives.size(), nullptr);
+  HostDir*& root = Names.roots[static_cast<std::size_t>(drive)];
   if (!root) {
-    root = std::make_unique<HostDir>();
+    root = NewNode();
     root->hostName = Dos.drives[static_cast<std::size_t>(drive)].root;
     root->drive = drive;
   }
-  return root.get();
+  return root;
 }
 
 // The child node named `dos`, made with host name `host` when missing.
 HostDir* ChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
-  auto& kids = dir.children;
-  auto it = std::lower_bound(kids.begin(), kids.end(), dos,
-                             [](const std::unique_ptr<HostDir>& k, std::string_view d) { return k->dosName.view() < d; });
-  if (it != kids.end() && (*it)->dosName.view() == dos) return it->get();
-  auto child = std::make_unique<HostDir>();
+  if (HostDir* kid = Names.children.Find(&dir, dos)) return kid;
+  HostDir* child = NewNode();
   child->parent = &dir;
   child->hostName.assign(host);
   child->dosName.assign(dos);
   child->drive = dir.drive;
-  return kids.insert(it, std::move(child))->get();
+  Names.children.Insert(child);
+  return child;
 }
 
-HostDir* ExistingChild(HostDir& dir, std::string_view dos) {
-  auto& kids = dir.children;
-  auto it = std::lower_bound(kids.begin(), kids.end(), dos,
-                             [](const std::unique_ptr<HostDir>& k, std::string_view d) { return k->dosName.view() < d; });
-  return (it != kids.end() && (*it)->dosName.view() == dos) ? it->get() : nullptr;
-}
+HostDir* ExistingChild(HostDir& dir, std::string_view dos) { return Names.children.Find(&dir, dos); }
 
 // Reads and names the entries of `dir`; false when it cannot be read.
 bool NamedListing(HostDir& dir, Listing& listing) {
@@ -88,8 +84,6 @@ bool NamedListing(HostDir& dir, Listing& listing) {
 
 // The node of the subdirectory `host` of `dir`, named as a find would name it.
 HostDir* ChildByHostName(HostDir& dir, std::string_view host) {
-  for (auto& kid : dir.children)
-    if (kid->hostName == host) return kid.get();
   std::string_view pinned;
   if (dir.pins.FindHost(host, pinned)) return ChildNode(dir, std::string(pinned), host);
   Listing listing;
@@ -128,14 +122,13 @@ HostDir* CwdDir() {
 }
 
 // The cache key of an absolute directory path: "C:\A\B" in upper case.
-std::string CacheKey(const DosPathParts& path, std::size_t count) {
-  std::string key(1, Dos.drives[static_cast<std::size_t>(path.drive)].letter);
+void CacheKey(const DosPathParts& path, std::size_t count, std::string& key) {
+  key.assign(1, Dos.drives[static_cast<std::size_t>(path.drive)].letter);
   key += ":";
   for (std::size_t i = 0; i < count; ++i) {
     key += '\\';
     key += path.parts[i].upper;
   }
-  return key;
 }
 
 // Walks `count` components from `node`.
@@ -178,7 +171,7 @@ HostDir* ResolveParent(std::string_view name, DosPathParts& path, int& code) {
 }
 
 bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& code) {
-  DosPathParts path;
+  static thread_local DosPathParts path;
   HostDir* dir = ResolveParent(dosName, path, code);
   if (!dir) return false;
   const PathPart& last = path.parts.back();
@@ -223,16 +216,56 @@ bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& 
 }
 }  // namespace
 
+std::size_t ChildTable::SlotOf(const HostDir* parent, std::string_view dos) const {
+  std::size_t h = reinterpret_cast<std::uintptr_t>(parent) * 0x9E3779B97F4A7C15ull;
+  for (char c : dos) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return (h ^ (h >> 29)) & (slots_.size() - 1);
+}
+
+HostDir* ChildTable::Find(const HostDir* parent, std::string_view dos) const {
+  if (slots_.empty()) return nullptr;
+  for (std::size_t i = SlotOf(parent, dos);; i = (i + 1) & (slots_.size() - 1)) {
+    HostDir* d = slots_[i];
+    if (!d) return nullptr;
+    if (d->parent == parent && d->dosName.view() == dos) return d;
+  }
+}
+
+void ChildTable::Insert(HostDir* child) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<HostDir*> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+    count_ = 0;
+    for (HostDir* d : old)
+      if (d) Insert(d);
+  }
+  std::size_t i = SlotOf(child->parent, child->dosName.view());
+  while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = child;
+  ++count_;
+}
+
 std::string HostPathOf(const HostDir& dir) {
-  std::vector<const HostDir*> chain;
-  for (const HostDir* d = &dir; d; d = d->parent) chain.push_back(d);
-  std::string out = chain.back()->hostName;
-  for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) out = HostJoin(out, (*it)->hostName);
+  std::size_t size = 0;
+  for (const HostDir* d = &dir; d; d = d->parent) size += d->hostName.size() + 1;
+  std::string out(size, '/');
+  // Filled from the end: each name after its '/'.
+  std::size_t end = size;
+  for (const HostDir* d = &dir; d; d = d->parent) {
+    end -= d->hostName.size();
+    std::memcpy(out.data() + end, d->hostName.data(), d->hostName.size());
+    if (d->parent) --end;
+  }
+  out.erase(0, end);
+  // A root of "/" gives "//name": one slash is enough.
+  if (out.size() > 1 && out[0] == '/' && out[1] == '/') out.erase(0, 1);
   return out;
 }
 
 bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
-  out = DosPathParts{};
+  // The parts' texts keep their storage from one call to the next.
+  std::size_t used = 0;
+  out.absolute = false;
   out.drive = Dos.currentDrive;
   if (path.size() >= 2 && path[1] == ':') {
     const DosDrive* d = FindDrive(path[0]);
@@ -245,11 +278,16 @@ bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
   }
   if (!path.empty() && (path[0] == '\\' || path[0] == '/')) out.absolute = true;
   while (!path.empty()) {
-    std::size_t cut = path.find_first_of("\\/");
+    std::size_t cut = 0;
+    while (cut < path.size() && path[cut] != '\\' && path[cut] != '/') ++cut;
+    if (cut == path.size()) cut = std::string_view::npos;
     std::string_view raw = path.substr(0, cut);
     path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
-    if (!raw.empty() || path.empty()) out.parts.push_back(CleanPart(raw));
+    if (raw.empty() && !path.empty()) continue;
+    if (used == out.parts.size()) out.parts.emplace_back();
+    CleanPart(raw, out.parts[used++]);
   }
+  out.parts.resize(used);
   // "C:\" names the root itself: no empty last component for a lone root.
   if (out.parts.size() == 1 && out.parts[0].given.empty() && out.absolute) out.parts.clear();
   return true;
@@ -258,13 +296,14 @@ bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
 HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code) {
   bool fromCwd = !path.absolute && path.drive == Dos.currentDrive;
   if (fromCwd) return Walk(CwdDir(), path, count, code);
-  std::string key = CacheKey(path, count);
+  static thread_local std::string key;
+  CacheKey(path, count, key);
   auto hit = Names.dirCache.find(key);
   if (hit != Names.dirCache.end()) return hit->second;
   HostDir* node = Walk(RootDir(path.drive), path, count, code);
   if (node) {
     if (Names.dirCache.size() >= kMaxCachedDirs) Names.dirCache.clear();
-    Names.dirCache.emplace(std::move(key), node);
+    Names.dirCache.emplace(key, node);
   }
   return node;
 }

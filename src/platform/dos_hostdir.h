@@ -2,6 +2,7 @@
 // the DOS names handed out in each, and the resolution of DOS paths over it.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +20,19 @@ struct HostDir {
   ShortName dosName;     // its DOS name in the parent (empty for a root)
   int drive = 0;         // index into Dos.drives
   PinTable pins;
-  std::vector<std::unique_ptr<HostDir>> children;  // sorted by dosName
+};
+
+// Every subdirectory node by its parent and DOS name: an open-addressing
+// table of pointers (the keys are read from the nodes themselves).
+class ChildTable {
+ public:
+  HostDir* Find(const HostDir* parent, std::string_view dos) const;
+  void Insert(HostDir* child);
+
+ private:
+  std::size_t SlotOf(const HostDir* parent, std::string_view dos) const;
+  std::vector<HostDir*> slots_;
+  std::size_t count_ = 0;
 };
 
 // One component of a DOS path: padding blanks removed, cut to 79.
@@ -36,7 +49,9 @@ struct DosPathParts {
 };
 
 struct DosNamesState {
-  std::vector<std::unique_ptr<HostDir>> roots;  // per drive, made when first used
+  std::deque<HostDir> nodes;     // every node; addresses stay put
+  std::vector<HostDir*> roots;   // per drive, made when first used
+  ChildTable children;
   HostDir* cwd = nullptr;                       // the working directory
   // Upper-cased absolute DOS directory paths already resolved.
   std::unordered_map<std::string, HostDir*> dirCache;

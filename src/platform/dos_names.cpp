@@ -2,7 +2,6 @@
 #include "platform/dos_names.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/dos_cp437.h"
@@ -24,36 +23,95 @@ std::string UpperedAscii(std::string_view s) {
 }
 
 namespace {
-bool IsShortChar(char c) {
-  unsigned char b = static_cast<unsigned char>(c);
-  if (b >= 128) return true;
-  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
-  return std::strchr("$%'-_@~`!()^#&", c) != nullptr && c != 0;
+// Which bytes may stand in an upper-cased 8.3 name.
+struct ShortCharTable {
+  bool valid[256] = {};
+  ShortCharTable() {
+    for (int c = 128; c < 256; ++c) valid[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) valid[c] = true;
+    for (int c = '0'; c <= '9'; ++c) valid[c] = true;
+    for (const char* p = "$%'-_@~`!()^#&"; *p; ++p) valid[static_cast<unsigned char>(*p)] = true;
+  }
+};
+const ShortCharTable kShortChars;
+
+bool IsShortChar(char c) { return kShortChars.valid[static_cast<unsigned char>(c)]; }
+
+char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A hash of a name, eight bytes at a time.
+std::size_t HashText(std::string_view key) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+  const char* p = key.data();
+  std::size_t n = key.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  uint64_t rest = 0;
+  for (std::size_t i = 0; i < n; ++i) rest |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  h = (h ^ rest) * 0x94D049BB133111EBull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-// An open-addressing set of texts with a value each, sized once for a
-// directory: no allocation per entry.
+// The upper-cased 8.3 form of a plain ASCII host name, in one pass; false
+// when the name is no valid 8.3 name (or not plain ASCII: `ascii` false).
+bool AsciiShortForm(std::string_view host, ShortName& out, bool& ascii) {
+  ascii = true;
+  for (char c : host)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  if (!ascii || host.empty() || host.size() > 12) return false;
+  std::size_t dot = std::string_view::npos;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    char c = host[i];
+    if (c == '.') {
+      if (dot != std::string_view::npos) return false;
+      dot = i;
+      out.text[i] = c;
+      continue;
+    }
+    c = UpperByte(c);
+    if (!IsShortChar(c)) return false;
+    out.text[i] = c;
+  }
+  out.len = static_cast<uint8_t>(host.size());
+  if (dot == std::string_view::npos) return host.size() <= 8;
+  return dot >= 1 && dot <= 8 && host.size() - dot - 1 >= 1 && host.size() - dot - 1 <= 3;
+}
+
+struct IndexSlot {
+  std::string_view key;
+  int value = 0;
+  bool used = false;
+};
+
+// An open-addressing set of texts with a value each, over storage that is
+// kept from one directory to the next: no allocation per entry.
 class TextIndex {
  public:
-  explicit TextIndex(std::size_t capacity) {
-    std::size_t size = 16;
+  TextIndex(std::vector<IndexSlot>& storage, std::size_t capacity) : slots_(storage) {
+    std::size_t size = 8;
     while (size < capacity * 2) size <<= 1;
-    slots_.assign(size, Slot{});
+    slots_.assign(size, IndexSlot{});
   }
   // The value stored for `key`, or nullptr.
-  int* Find(std::string_view key) {
-    for (std::size_t i = Hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      Slot& s = slots_[i];
+  int* Find(std::string_view key) { return Find(key, HashText(key)); }
+  int* Find(std::string_view key, std::size_t hash) {
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      IndexSlot& s = slots_[i];
       if (!s.used) return nullptr;
       if (s.key == key) return &s.value;
     }
   }
   // Stores `key` with `value` unless it is there; returns its value slot.
-  int& Insert(std::string_view key, int value) {
-    for (std::size_t i = Hash(key) & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-      Slot& s = slots_[i];
+  int& Insert(std::string_view key, int value) { return Insert(key, value, HashText(key)); }
+  int& Insert(std::string_view key, int value, std::size_t hash) {
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      IndexSlot& s = slots_[i];
       if (!s.used) {
-        s = Slot{key, value, true};
+        s = IndexSlot{key, value, true};
         return s.value;
       }
       if (s.key == key) return s.value;
@@ -61,17 +119,17 @@ class TextIndex {
   }
 
  private:
-  struct Slot {
-    std::string_view key;
-    int value = 0;
-    bool used = false;
-  };
-  static std::size_t Hash(std::string_view key) {
-    std::size_t h = 1469598103934665603ull;
-    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return h;
-  }
-  std::vector<Slot> slots_;
+  std::vector<IndexSlot>& slots_;
+};
+
+// Working storage of AssignNames, kept between directories.
+struct NamingScratch {
+  std::vector<IndexSlot> pinnedHosts, taken, candidateCount, nextTail;
+  std::vector<std::string_view> pinnedDos;
+  std::vector<uint32_t> needAlias, candidates;
+  std::vector<std::size_t> candidateHashes;
+  std::vector<ShortName> firstAliases;
+  std::string form;
 };
 
 std::size_t PinCount(const PinTable& pins) {
@@ -95,33 +153,38 @@ bool IsShortName(std::string_view name) {
 }
 
 ShortName MakeAlias(std::string_view cp437Name, unsigned n) {
-  // Basis: the cleaned characters before the first dot (at most 8 needed);
-  // extension: the first three after the last dot.
+  // Leading blanks and dots are dropped; the basis is taken from the
+  // characters before the first dot, the extension from those after the
+  // last one, blanks left out of both.
+  std::size_t start = 0;
+  while (start < cp437Name.size() && (cp437Name[start] == ' ' || cp437Name[start] == '.')) ++start;
+  std::string_view name = cp437Name.substr(start);
+  std::size_t lastDot = name.rfind('.');
+  auto clean = [](char c) {
+    c = UpperByte(c);
+    return IsShortChar(c) ? c : '_';
+  };
   char basis[8];
   std::size_t basisLen = 0;
+  for (std::size_t i = 0; i < name.size() && name[i] != '.' && basisLen < sizeof basis; ++i)
+    if (name[i] != ' ') basis[basisLen++] = clean(name[i]);
   char ext[3];
   std::size_t extLen = 0;
-  bool leading = true, afterDot = false;
-  for (char c : cp437Name) {
-    if (c == ' ' || (leading && c == '.')) continue;
-    leading = false;
-    if (c == '.') {
-      afterDot = true;
-      extLen = 0;
-      continue;
-    }
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!IsShortChar(c)) c = '_';
-    if (afterDot) {
-      if (extLen < sizeof ext) ext[extLen++] = c;
-    } else if (basisLen < sizeof basis) {
-      basis[basisLen++] = c;
-    }
-  }
+  if (lastDot != std::string_view::npos)
+    for (std::size_t i = lastDot + 1; i < name.size() && extLen < sizeof ext; ++i)
+      if (name[i] != ' ') ext[extLen++] = clean(name[i]);
   if (basisLen == 0) basis[basisLen++] = '_';
-  char tail[12];
-  std::size_t tailLen = static_cast<std::size_t>(std::snprintf(tail, sizeof tail, "~%u", n));
-  tailLen = std::min<std::size_t>(tailLen, 7);
+  // "~N": at most seven characters, so one basis character always stays.
+  char digits[12];
+  std::size_t digitCount = 0;
+  do {
+    digits[digitCount++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && digitCount < 6);
+  char tail[8];
+  std::size_t tailLen = 0;
+  tail[tailLen++] = '~';
+  while (digitCount > 0) tail[tailLen++] = digits[--digitCount];
   std::size_t keep = std::min(basisLen, 8 - tailLen);
   ShortName out;
   std::memcpy(out.text, basis, keep);
@@ -185,12 +248,13 @@ void Listing::Add(std::string_view host, uint8_t type) {
 }
 
 void AssignNames(Listing& listing, const PinTable& pins) {
+  static thread_local NamingScratch scratch;
   std::vector<ListEntry>& entries = listing.entries;
   const std::size_t pinCount = PinCount(pins);
-  TextIndex pinnedHosts(pinCount);
-  TextIndex taken(entries.size() + pinCount);
-  std::vector<std::string_view> pinnedDos;
-  pinnedDos.reserve(pinCount);
+  TextIndex pinnedHosts(scratch.pinnedHosts, pinCount);
+  TextIndex taken(scratch.taken, entries.size() + pinCount);
+  std::vector<std::string_view>& pinnedDos = scratch.pinnedDos;
+  pinnedDos.clear();
   pins.ForEach([&](std::string_view dos, std::string_view host) {
     pinnedHosts.Insert(host, static_cast<int>(pinnedDos.size()));
     pinnedDos.push_back(dos);
@@ -198,10 +262,13 @@ void AssignNames(Listing& listing, const PinTable& pins) {
   });
 
   // Pinned names stay; the others get their 8.3 candidate where they have one.
-  std::vector<uint32_t> needAlias;
-  std::vector<uint32_t> candidates;
-  TextIndex candidateCount(entries.size());
-  std::string form;
+  std::vector<uint32_t>& needAlias = scratch.needAlias;
+  std::vector<uint32_t>& candidates = scratch.candidates;
+  std::vector<std::size_t>& hashes = scratch.candidateHashes;
+  needAlias.clear();
+  candidates.clear();
+  hashes.clear();
+  std::string& form = scratch.form;
   for (uint32_t i = 0; i < entries.size(); ++i) {
     ListEntry& e = entries[i];
     std::string_view host = listing.HostName(e);
@@ -210,45 +277,57 @@ void AssignNames(Listing& listing, const PinTable& pins) {
       e.pinned = true;
       continue;
     }
-    form.clear();
-    bool exact = Cp437FromHost(host, form);
-    UpperAscii(form);
-    if (exact && IsShortName(form)) {
-      e.dos.assign(form);
+    bool ascii = true;
+    bool isShort = AsciiShortForm(host, e.dos, ascii);
+    e.ascii = ascii;
+    if (!ascii) {
+      form.clear();
+      bool exact = Cp437FromHost(host, form);
+      UpperAscii(form);
+      isShort = exact && IsShortName(form);
+      if (isShort) e.dos.assign(form);
+    }
+    if (isShort) {
       candidates.push_back(i);
+      hashes.push_back(HashText(e.dos.view()));
     } else {
       needAlias.push_back(i);
     }
   }
-  for (uint32_t i : candidates) ++candidateCount.Insert(entries[i].dos.view(), 0);
-  for (uint32_t i : candidates) {
-    std::string_view name = entries[i].dos.view();
-    if (*candidateCount.Find(name) == 1 && !taken.Find(name)) {
-      taken.Insert(name, 0);
+  TextIndex candidateCount(scratch.candidateCount, candidates.size());
+  for (std::size_t k = 0; k < candidates.size(); ++k) ++candidateCount.Insert(entries[candidates[k]].dos.view(), 0, hashes[k]);
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    std::string_view name = entries[candidates[k]].dos.view();
+    if (*candidateCount.Find(name, hashes[k]) == 1 && !taken.Find(name, hashes[k])) {
+      taken.Insert(name, 0, hashes[k]);
     } else {
-      needAlias.push_back(i);
+      needAlias.push_back(candidates[k]);
     }
   }
+  if (needAlias.empty()) return;
 
   // Aliases in the byte order of the host names, each the lowest free tail.
   std::sort(needAlias.begin(), needAlias.end(), [&](uint32_t a, uint32_t b) {
     return listing.HostName(entries[a]) < listing.HostName(entries[b]);
   });
-  TextIndex nextTail(needAlias.size());
-  std::vector<std::string> basisKeys(needAlias.size());
+  TextIndex nextTail(scratch.nextTail, needAlias.size());
+  std::vector<ShortName>& firstAliases = scratch.firstAliases;
+  firstAliases.assign(needAlias.size(), ShortName{});
   for (std::size_t k = 0; k < needAlias.size(); ++k) {
     ListEntry& e = entries[needAlias[k]];
-    form.clear();
-    Cp437FromHost(listing.HostName(e), form);
-    // Names that share their first alias also share the search for a tail.
-    basisKeys[k] = std::string(MakeAlias(form, 1).view());
-    int& tail = nextTail.Insert(basisKeys[k], 1);
-    for (;; ++tail) {
-      ShortName alias = MakeAlias(form, static_cast<unsigned>(tail));
-      if (taken.Find(alias.view())) continue;
-      e.dos = alias;
-      taken.Insert(e.dos.view(), 0);
-      break;
+    std::string_view host = listing.HostName(e);
+    if (!e.ascii) {
+      form.clear();
+      Cp437FromHost(host, form);
+      host = form;
     }
+    // Names that share their first alias also share the search for a tail.
+    firstAliases[k] = MakeAlias(host, 1);
+    int& tail = nextTail.Insert(firstAliases[k].view(), 1);
+    ShortName alias = tail == 1 ? firstAliases[k] : MakeAlias(host, static_cast<unsigned>(tail));
+    while (taken.Find(alias.view())) alias = MakeAlias(host, static_cast<unsigned>(++tail));
+    e.dos = alias;
+    taken.Insert(e.dos.view(), 0);
+    ++tail;
   }
 }

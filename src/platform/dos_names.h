@@ -63,6 +63,7 @@ struct ListEntry {
   uint16_t nameLength = 0;
   uint8_t type = 0;         // d_type
   bool pinned = false;      // its DOS name is already in the pin table
+  bool ascii = true;        // the host name is plain ASCII
   ShortName dos;
 };
 

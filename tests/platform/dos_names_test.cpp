@@ -121,9 +121,11 @@ TEST(DosAssignNames, UniqueShortNamesUpperCasedOthersAliasedInByteOrder) {
   // An alias never takes a name a real short name has.
   EXPECT_EQ(Named({"mylong~1.jpe", "My Long Name.jpeg"}),
             (V{"My Long Name.jpeg=MYLONG~2.JPE", "mylong~1.jpe=MYLONG~1.JPE"}));
-  // Hosts names CP437 cannot show get aliases with '_'.
-  EXPECT_EQ(Named({"caf\xC3\xA9.txt", "\xE2\x82\xAC.txt"}),
-            (V{"caf\xC3\xA9.txt=CAF\x82.TXT", "\xE2\x82\xAC.txt=_~1.TXT"}));
+  // Hosts names CP437 cannot show get aliases with '_'; others keep their
+  // code page 437 bytes in the alias too.
+  EXPECT_EQ(Named({"caf\xC3\xA9.txt", "\xE2\x82\xAC.txt", "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65.txt", "a+\xC3\xA9.txt"}),
+            (V{"a+\xC3\xA9.txt=A_\x82~1.TXT", "caf\xC3\xA9.txt=CAF\x82.TXT", "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65.txt=CR\x8AMEB~1.TXT",
+               "\xE2\x82\xAC.txt=_~1.TXT"}));
 }
 
 TEST(DosAssignNames, TailsGoPastNineWithAShorterBasis) {
