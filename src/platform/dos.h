@@ -89,10 +89,10 @@ inline constexpr uint8_t kAttrSystem = 0x04;
 inline constexpr uint8_t kAttrVolume = 0x08;
 inline constexpr uint8_t kAttrDirectory = 0x10;
 inline constexpr uint8_t kAttrArchive = 0x20;
-// Not a DOS bit: a find with this bit in its mask may pass over entries that
-// are not directories without looking at them (their size, time and
-// attributes are then never read).  Used by the drive scan, which keeps only
-// directories.
+// Not a DOS bit: a find with this bit in its mask passes over entries that
+// are not directories without looking at them, and gives directories
+// without reading their time or read-only bit (time 0).  Used by the drive
+// scan, which keeps only directories and reads only their names.
 inline constexpr uint16_t kFindDirectoriesOnly = 0x100;
 
 struct FindState;  // the platform's part of a find (the 21 reserved bytes)

@@ -31,19 +31,22 @@ void Hex4(char* out, unsigned value) {
 }
 
 // A location that names the calling source line: a hash of the file name as
-// the segment, the line as the offset.
-std::string Location(const std::source_location& where) {
+// the segment, the line as the offset, as "SSSS:OOOO" in `out` (10 bytes).
+void Location(const std::source_location& where, char* out) {
   unsigned segment = 0;
   for (const char* p = where.file_name(); *p; ++p) segment = (segment * 31u + static_cast<unsigned char>(*p)) & 0xFFFF;
-  char text[10];
-  Hex4(text, segment);
-  text[4] = ':';
-  Hex4(text + 5, where.line() & 0xFFFF);
-  text[9] = 0;
-  return text;
+  Hex4(out, segment);
+  out[4] = ':';
+  Hex4(out + 5, where.line() & 0xFFFF);
+  out[9] = 0;
 }
 
-void HeapExhausted() { RunError(203); }
+// The new-handler: the report is built without the heap, and a failure
+// while it is written cannot call this again.
+void HeapExhausted() {
+  std::set_new_handler(nullptr);
+  RunError(203);
+}
 }  // namespace
 
 int IoCode() {
@@ -64,15 +67,17 @@ void IoCheck(std::source_location where) {
 }
 
 void RunError(int code, std::source_location where) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%03d", code & 0xFFFF);
-  std::string report = std::string("Runtime error ") + number + " at " + Location(where) + ".";
+  // No heap here: this also reports that the heap is exhausted.
+  char location[10];
+  Location(where, location);
+  char report[48];
+  std::snprintf(report, sizeof report, "Runtime error %03d at %s.", code % 1000, location);
   // The report goes to the screen even when the console had an error of its
   // own: write it through the model directly.
   Con.breakPending = 0;
   ConWrite(report);
   ConWrite("\r\n");
-  if (!ConsoleHasTerminal()) std::fprintf(stderr, "%s\n", report.c_str());
+  if (!ConsoleHasTerminal()) std::fprintf(stderr, "%s\n", report);
   EndProgram(code);
 }
 

@@ -121,6 +121,12 @@ TEST_F(DosBlockFile, RenameNeverReplaces) {
   PutFile(root / "b.txt", "b");
   PutFile(root / "long file name.txt", "long");
   std::filesystem::create_directory(root / "sub");
+  BlockFile onto;
+  FileBind(onto, "C:\\A.TXT");
+  FileRename(onto, "C:\\B.TXT");
+  EXPECT_EQ(IoCode(), 5);
+  EXPECT_EQ(GetFile(root / "a.txt"), "a") << "both files are kept";
+  EXPECT_EQ(GetFile(root / "b.txt"), "b");
   for (const Case& c : cases) {
     BlockFile f;
     FileBind(f, c.from);

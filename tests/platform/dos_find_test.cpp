@@ -143,6 +143,14 @@ TEST_F(DosFind, SocketIsSystem) {
   EXPECT_EQ(all["SOCK"].attr, kAttrSystem);
 }
 
+TEST_F(DosFind, DevicesAreSystemFiles) {
+  StartDrives("C=" + root.path + ";D=/dev", root.path);
+  auto dev = FindAll("D:\\NULL", 63);
+  ASSERT_TRUE(dev.count("NULL"));
+  EXPECT_EQ(dev["NULL"].attr, kAttrSystem);
+  EXPECT_TRUE(FindAll("D:\\NULL", 16).empty()) << "a mask without the system bit passes devices over";
+}
+
 TEST_F(DosFind, PseudoFilesystemsAreSystemDirectories) {
   StartDrives("C=/", "/");
   auto top = FindAll("C:\\*.*", 63 | kFindDirectoriesOnly);

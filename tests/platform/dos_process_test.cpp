@@ -1,7 +1,9 @@
 // The drive table, error codes, the I/O check and the run-time error report.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <new>
 
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -121,12 +123,18 @@ TEST(DosRunError, ReportOnScreenAndExitCode) {
 
 TEST(DosRunError, HeapExhaustionEndsWith203) {
   ConsoleOpenForTest();
+  InstallHeapGuard();
+  std::new_handler guard = std::get_new_handler();
+  ASSERT_NE(guard, nullptr);
+  int ended = 0;
   try {
-    RunError(203);
+    guard();  // what operator new calls when the heap is exhausted
   } catch (const ProgramEnded& e) {
-    EXPECT_EQ(e.code, 203);
+    ended = e.code;
   }
-  EXPECT_EQ(ScreenRowText(1).substr(0, 17), "Runtime error 203");
+  std::set_new_handler(nullptr);
+  EXPECT_EQ(ended, 203);
+  EXPECT_EQ(ScreenRowText(1).substr(0, 21), "Runtime error 203 at ");
 }
 
 }  // namespace
