@@ -220,7 +220,7 @@ int StartFind(FindState& s, std::string_view pattern) {
   if (!s.dir) return 3;
   NameFields(path.parts.back().upper, s.pattern);
   s.dirPath = HostPathOf(*s.dir);
-  s.fd = ::open(s.dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
   if (s.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? 3 : 18;
   // Unreadable part-way: what was read is all there is.
   TakeSpare(s);
@@ -229,11 +229,12 @@ int StartFind(FindState& s, std::string_view pattern) {
   s.pinsAtNaming = s.dir->pins.packed.size();
   // Only the entries whose names match are put in order (and later looked at).
   const auto& entries = s.listing.entries;
+  const bool matchesAll = std::all_of(s.pattern, s.pattern + 11, [](char c) { return c == '?'; });
   for (uint32_t i = 0; i < entries.size(); ++i) {
     if (PassOverUnseen(s, entries[i].type)) continue;
     char fields[11];
-    NameFields(entries[i].dos.view(), fields);
-    if (FieldsMatch(s.pattern, fields)) s.order.push_back(i);
+    if (!matchesAll) NameFields(entries[i].dos.view(), fields);
+    if (matchesAll || FieldsMatch(s.pattern, fields)) s.order.push_back(i);
   }
   std::sort(s.order.begin(), s.order.end(),
             [&](uint32_t a, uint32_t b) { return entries[a].dos.view() < entries[b].dos.view(); });

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -53,8 +52,9 @@ struct DosNamesState {
   std::vector<HostDir*> roots;   // per drive, made when first used
   ChildTable children;
   HostDir* cwd = nullptr;                       // the working directory
-  // Upper-cased absolute DOS directory paths already resolved.
-  std::unordered_map<std::string, HostDir*> dirCache;
+  // Directories resolved by absolute DOS paths, by a hash of the path
+  // (a hit is checked against the node's own names).
+  std::vector<HostDir*> dirCache;
   // The entry a find handed out last: the next find usually enters it.
   HostDir* lastDir = nullptr;
   ShortName lastDos;
@@ -80,6 +80,12 @@ bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName)
 
 // Records that `dos` was handed out for the entry `host` of `dir`.
 void PinName(HostDir& dir, std::string_view dos, std::string_view host);
+
+// Opens a directory by its host path, with `flags` (O_RDONLY, O_PATH), only
+// when no component of the path is a symbolic link: a link put in place of
+// a directory after the program named it is never followed.  -1 with errno
+// (ELOOP for a link) otherwise.
+int OpenRealDirectory(const std::string& path, int flags);
 
 // Reads the entries of an open directory in one pass.  False when it could
 // not be read (what was read is kept).
