@@ -229,11 +229,12 @@ int StartFind(FindState& s, std::string_view pattern) {
   s.pinsAtNaming = s.dir->pins.packed.size();
   // Only the entries whose names match are put in order (and later looked at).
   const auto& entries = s.listing.entries;
+  const bool matchesAll = std::all_of(s.pattern, s.pattern + 11, [](char c) { return c == '?'; });
   for (uint32_t i = 0; i < entries.size(); ++i) {
     if (PassOverUnseen(s, entries[i].type)) continue;
     char fields[11];
-    NameFields(entries[i].dos.view(), fields);
-    if (FieldsMatch(s.pattern, fields)) s.order.push_back(i);
+    if (!matchesAll) NameFields(entries[i].dos.view(), fields);
+    if (matchesAll || FieldsMatch(s.pattern, fields)) s.order.push_back(i);
   }
   std::sort(s.order.begin(), s.order.end(),
             [&](uint32_t a, uint32_t b) { return entries[a].dos.view() < entries[b].dos.view(); });

@@ -22,7 +22,7 @@ DosNamesState Names;
 
 namespace {
 constexpr std::size_t kMaxComponent = 79;
-constexpr std::size_t kMaxCachedDirs = 4096;
+constexpr std::size_t kCachedDirs = 8192;  // slots, a power of two
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -125,14 +125,24 @@ HostDir* CwdDir() {
   return node;
 }
 
-// The cache key of an absolute directory path: "C:\A\B" in upper case.
-void CacheKey(const DosPathParts& path, std::size_t count, std::string& key) {
-  key.assign(1, Dos.drives[static_cast<std::size_t>(path.drive)].letter);
-  key += ":";
+// The cache slot of an absolute directory path (drive and parts in upper
+// case); kCachedDirs when the path has '.' or '..' (not cached).
+std::size_t CacheSlot(const DosPathParts& path, std::size_t count) {
+  uint64_t h = 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(path.drive);
   for (std::size_t i = 0; i < count; ++i) {
-    key += '\\';
-    key += path.parts[i].upper;
+    const std::string& part = path.parts[i].upper;
+    if (part == "." || part == "..") return kCachedDirs;
+    for (char c : part) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h = (h ^ '\\') * 1099511628211ull;
   }
+  return static_cast<std::size_t>(h ^ (h >> 29)) & (kCachedDirs - 1);
+}
+
+// True when `node` is the directory these parts name from the drive root.
+bool NodeNames(const HostDir* node, const DosPathParts& path, std::size_t count) {
+  for (std::size_t i = count; i-- > 0; node = node->parent)
+    if (!node || !node->parent || node->dosName.view() != path.parts[i].upper) return false;
+  return node && !node->parent && node->drive == path.drive;
 }
 
 // Walks `count` components from `node`.
@@ -290,6 +300,8 @@ std::string HostPathOf(const HostDir& dir) {
 }
 
 bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
+  // A DOS name ends at its first NUL.
+  path = path.substr(0, path.find('\0'));
   // The parts' texts keep their storage from one call to the next.
   std::size_t used = 0;
   out.absolute = false;
@@ -323,15 +335,14 @@ bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
 HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code) {
   bool fromCwd = !path.absolute && path.drive == Dos.currentDrive;
   if (fromCwd) return Walk(CwdDir(), path, count, code);
-  static thread_local std::string key;
-  CacheKey(path, count, key);
-  auto hit = Names.dirCache.find(key);
-  if (hit != Names.dirCache.end()) return hit->second;
-  HostDir* node = Walk(RootDir(path.drive), path, count, code);
-  if (node) {
-    if (Names.dirCache.size() >= kMaxCachedDirs) Names.dirCache.clear();
-    Names.dirCache.emplace(key, node);
+  std::size_t slot = CacheSlot(path, count);
+  if (slot < kCachedDirs) {
+    if (Names.dirCache.empty()) Names.dirCache.assign(kCachedDirs, nullptr);
+    HostDir* hit = Names.dirCache[slot];
+    if (hit && NodeNames(hit, path, count)) return hit;
   }
+  HostDir* node = Walk(RootDir(path.drive), path, count, code);
+  if (node && slot < kCachedDirs) Names.dirCache[slot] = node;
   return node;
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_names.h"
@@ -53,8 +52,9 @@ struct DosNamesState {
   std::vector<HostDir*> roots;   // per drive, made when first used
   ChildTable children;
   HostDir* cwd = nullptr;                       // the working directory
-  // Upper-cased absolute DOS directory paths already resolved.
-  std::unordered_map<std::string, HostDir*> dirCache;
+  // Directories resolved by absolute DOS paths, by a hash of the path
+  // (a hit is checked against the node's own names).
+  std::vector<HostDir*> dirCache;
   // The entry a find handed out last: the next find usually enters it.
   HostDir* lastDir = nullptr;
   ShortName lastDos;
