@@ -1,16 +1,28 @@
 // Repositioning the view: every move rereads the file from its start.
 #include "browser/moves.h"
 
+#include <cstdint>
+
 #include "browser/page.h"
 #include "browser/state.h"
 #include "platform/dos.h"
 
 namespace {
 
+// Passes over all but the last of `count` lines in one scan of the file's
+// buffer and returns how many it passed; the caller reads the last one with
+// SkipLine, so that LineText holds it as a line-by-line skip leaves it.
+int64_t SkipLinesInBulk(int64_t count) {
+  if (count <= 1) return 0;
+  const int64_t skipped = TextSkipLines(Browser.BrowseFile, count - 1);
+  IoCheck();
+  return skipped;
+}
+
 // Skips lines until SkipCount reaches LinesRead (or the text ends: past the
 // end a skip changes nothing).
 void SkipToLinesRead() {
-  Browser.SkipCount = 0;
+  Browser.SkipCount = SkipLinesInBulk(Browser.LinesRead);
   while (Browser.SkipCount < Browser.LinesRead && !Browser.AtEnd) {
     SkipLine();
     ++Browser.SkipCount;
@@ -31,15 +43,9 @@ void ClearEnd() {
 
 // The lines of the text, counted by reading it to its end.
 int64_t CountLines() {
-  int64_t count = 0;
-  for (;;) {
-    const bool ended = TextAtEnd(Browser.BrowseFile);
-    IoCheck();
-    if (ended) return count;
-    TextReadLine(Browser.BrowseFile);
-    IoCheck();
-    ++count;
-  }
+  const int64_t count = TextSkipLines(Browser.BrowseFile, INT64_MAX);
+  IoCheck();
+  return count;
 }
 
 }  // namespace
@@ -86,7 +92,7 @@ void GoEnd() {
   Browser.PageNo = lines / kPageLines;
   const int64_t first = lines - kPageLines;
   if (first > 0) {
-    for (int64_t i = 0; i < first; ++i) SkipLine();
+    for (int64_t i = SkipLinesInBulk(first); i < first; ++i) SkipLine();
     Browser.LinesRead = first;
   } else {
     Browser.LinesRead = 0;

@@ -67,7 +67,7 @@ bool ReadNextLine() {
     Browser.AtEnd = true;
     return false;
   }
-  Browser.LineText = TextReadLine(Browser.BrowseFile);
+  TextReadLineInto(Browser.BrowseFile, Browser.LineText);
   IoCheck();
   return true;
 }

@@ -154,6 +154,15 @@ void TextCreate(TextFile& f);
 // characters are kept, the rest of the line skipped.  Nothing while a code
 // is pending.
 std::string TextReadLine(TextFile& f);
+// The same into `line` (its storage is reused, so a reading loop allocates
+// nothing per line).
+void TextReadLineInto(TextFile& f, std::string& line);
+// Passes over the next line as TextReadLine would, keeping nothing.
+void TextSkipLine(TextFile& f);
+// Passes over up to `count` lines as that many TextSkipLine calls would;
+// returns how many there were (fewer at the end of the text; a last line
+// that the end of the text cuts short counts).
+int64_t TextSkipLines(TextFile& f, int64_t count);
 // True at the end of the text: the file's end or the first code 26.
 bool TextAtEnd(TextFile& f);
 // Writes text, padded on the left with blanks to `width` (never cut).

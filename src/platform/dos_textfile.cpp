@@ -4,6 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <unistd.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -175,26 +178,171 @@ void TextCreate(TextFile& f) {
   t.mode = Mode::Output;
 }
 
-std::string TextReadLine(TextFile& f) {
-  TextFileImpl& t = State(f);
-  std::string line;
-  if (PendingIoCode() != 0) return line;
-  if (t.mode != Mode::Input) {
-    SetIoCode(t.mode == Mode::Closed ? 103 : 104);
-    return line;
+namespace {
+// True when a line may be read from the file; else leaves the right code.
+bool ReadyForInput(TextFileImpl& t) {
+  if (PendingIoCode() != 0) return false;
+  if (t.mode == Mode::Input) return true;
+  SetIoCode(t.mode == Mode::Closed ? 103 : 104);
+  return false;
+}
+
+// The first CR, LF or code 26 in [p, end), or end.  Sixteen bytes at a
+// time where the processor has SSE2: long files are mostly line text, and
+// this scan is what every browser move back costs.
+const char* FindLineStop(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i eot = _mm_set1_epi8(kEndOfText);
+  for (; end - p >= 16; p += 16) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)),
+                                _mm_cmpeq_epi8(chunk, eot));
+    if (int mask = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(mask));
   }
-  if (t.binding == Binding::Console) return ConReadLine();
+#endif
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\r' || *p == kEndOfText) return p;
+  return end;
+}
+
+// Where the current line's text stops in the buffer: at the first CR, LF or
+// code 26 from `pos`, or at the buffer's end.
+std::size_t LineStop(const TextFileImpl& t) {
+  const char* base = t.buffer.get();
+  return static_cast<std::size_t>(FindLineStop(base + t.pos, base + t.len) - base);
+}
+
+// Takes the current line up to its end (CR, CR LF or LF, taken too) or up
+// to the end of the text.  With `line`, keeps its first 255 characters there.
+void TakeLine(TextFileImpl& t, std::string* line) {
   for (;;) {
-    int c = PeekByte(t);
-    if (c < 0) return line;
-    ++t.pos;
-    if (c == '\n') return line;
-    if (c == '\r') {
-      if (PeekByte(t) == '\n') ++t.pos;
-      return line;
+    if (!FillInput(t)) return;
+    std::size_t stop = LineStop(t);
+    if (line && line->size() < kMaxLine) {
+      std::size_t room = kMaxLine - line->size();
+      line->append(t.buffer.get() + t.pos, std::min(room, stop - t.pos));
     }
-    if (line.size() < kMaxLine) line += static_cast<char>(c);
+    t.pos = stop;
+    if (stop == t.len) continue;  // the line goes on in the next buffer
+    char c = t.buffer[t.pos];
+    if (c == kEndOfText) return;  // the text ends here; the code stays unread
+    ++t.pos;
+    if (c == '\r' && PeekByte(t) == '\n') ++t.pos;
+    return;
   }
+}
+}  // namespace
+
+void TextReadLineInto(TextFile& f, std::string& line) {
+  TextFileImpl& t = State(f);
+  line.clear();
+  if (!ReadyForInput(t)) return;
+  if (t.binding == Binding::Console) {
+    line = ConReadLine();
+    return;
+  }
+  TakeLine(t, &line);
+}
+
+std::string TextReadLine(TextFile& f) {
+  std::string line;
+  TextReadLineInto(f, line);
+  return line;
+}
+
+void TextSkipLine(TextFile& f) {
+  TextFileImpl& t = State(f);
+  if (!ReadyForInput(t)) return;
+  if (t.binding == Binding::Console) {
+    ConReadLine();
+    return;
+  }
+  TakeLine(t, nullptr);
+}
+
+namespace {
+#if defined(__SSE2__)
+// Bit i set where p[i] is `c`, for the 64 bytes from p.
+uint64_t ByteMask64(const char* p, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  uint64_t mask = 0;
+  for (int k = 0; k < 4; ++k) {
+    __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+    mask |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted))))
+            << (16 * k);
+  }
+  return mask;
+}
+#endif
+
+// Counts line ends 64 bytes at a time and passes over up to `count` of
+// them; returns how many.  A line end is an LF, or a CR not followed by an
+// LF (a CR LF pair ends at its LF).  Stops at a block holding code 26 and
+// short of the buffer's last 64 bytes; `p` may then stand inside a line,
+// whose end the caller counts.
+int64_t SkipLineBlocks(const char*& p, const char* end, int64_t count) {
+  int64_t skipped = 0;
+#if defined(__SSE2__)
+  while (skipped < count && end - p > 64) {  // one byte beyond the block is read
+    if (ByteMask64(p, kEndOfText)) break;
+    const uint64_t lf = ByteMask64(p, '\n');
+    const uint64_t cr = ByteMask64(p, '\r');
+    const uint64_t lfNext = (lf >> 1) | (static_cast<uint64_t>(p[64] == '\n') << 63);
+    uint64_t ends = lf | (cr & ~lfNext);
+    const int64_t here = __builtin_popcountll(ends);
+    if (skipped + here < count) {
+      skipped += here;
+      p += 64;
+      continue;
+    }
+    for (int64_t i = skipped + 1; i < count; ++i) ends &= ends - 1;  // drop the ends before the one wanted
+    p += __builtin_ctzll(ends) + 1;
+    return count;
+  }
+#endif
+  static_cast<void>(end);
+  return skipped;
+}
+
+// Passes over whole lines that end inside the buffer, up to `count` of them;
+// returns how many.  Stops before a line that reaches the buffer's end, one
+// cut by code 26 and a CR that is the buffer's last byte (its LF may follow
+// in the next one): TakeLine handles those.
+int64_t SkipLinesInBuffer(TextFileImpl& t, int64_t count) {
+  const char* base = t.buffer.get();
+  const char* p = base + t.pos;
+  const char* end = base + t.len;
+  int64_t skipped = SkipLineBlocks(p, end, count);
+  while (skipped < count && p < end) {
+    const char* stop = FindLineStop(p, end);
+    if (stop == end || *stop == kEndOfText || (*stop == '\r' && stop + 1 == end)) break;
+    p = stop + 1;
+    if (*stop == '\r' && *p == '\n') ++p;
+    ++skipped;
+  }
+  t.pos = static_cast<std::size_t>(p - base);
+  return skipped;
+}
+}  // namespace
+
+int64_t TextSkipLines(TextFile& f, int64_t count) {
+  TextFileImpl& t = State(f);
+  if (count <= 0 || !ReadyForInput(t)) return 0;
+  if (t.binding == Binding::Console) {
+    for (int64_t i = 0; i < count; ++i) ConReadLine();
+    return count;
+  }
+  int64_t skipped = 0;
+  while (skipped < count && PeekByte(t) >= 0) {
+    skipped += SkipLinesInBuffer(t, count - skipped);
+    if (skipped < count && PeekByte(t) >= 0) {
+      TakeLine(t, nullptr);
+      ++skipped;
+    }
+  }
+  return skipped;
 }
 
 bool TextAtEnd(TextFile& f) {
