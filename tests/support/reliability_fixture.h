@@ -9,8 +9,10 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <grp.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -125,11 +127,15 @@ class OrdinaryUser {
   static constexpr uid_t kNobody = 65534;
   OrdinaryUser() {
     if (::geteuid() != 0) return;  // already an ordinary user
-    active_ = ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
+    groups_.resize(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
+    groups_.resize(static_cast<std::size_t>(std::max(0, ::getgroups(static_cast<int>(groups_.size()), groups_.data()))));
+    // No supplementary groups: root's group must not open what others cannot.
+    active_ = ::setgroups(0, nullptr) == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
   }
   ~OrdinaryUser() {
     if (!active_) return;
-    if (::seteuid(0) != 0 || ::setegid(0) != 0) std::abort();  // later tests must not run as nobody
+    // Later tests must not run as nobody.
+    if (::seteuid(0) != 0 || ::setegid(0) != 0 || ::setgroups(groups_.size(), groups_.data()) != 0) std::abort();
   }
   OrdinaryUser(const OrdinaryUser&) = delete;
   OrdinaryUser& operator=(const OrdinaryUser&) = delete;
@@ -138,6 +144,7 @@ class OrdinaryUser {
 
  private:
   bool active_ = false;
+  std::vector<gid_t> groups_;
 };
 
 // Runs of the program and of its pieces on fixture trees.
