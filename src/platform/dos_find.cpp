@@ -221,7 +221,8 @@ int StartFind(FindState& s, std::string_view pattern) {
   NameFields(path.parts.back().upper, s.pattern);
   s.dirPath = HostPathOf(*s.dir);
   s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
-  if (s.fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? 3 : 18;
+  // A directory swapped for a link since it was named is no path any more.
+  if (s.fd < 0) return (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) ? 3 : 18;
   // Unreadable part-way: what was read is all there is.
   TakeSpare(s);
   ReadListing(s.fd, s.listing);

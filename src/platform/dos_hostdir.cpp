@@ -78,7 +78,7 @@ HostDir* ExistingChild(HostDir& dir, std::string_view dos) { return Names.childr
 
 // Reads and names the entries of `dir`; false when it cannot be read.
 bool NamedListing(HostDir& dir, Listing& listing) {
-  int fd = ::open(HostPathOf(dir).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = OpenRealDirectory(HostPathOf(dir), O_RDONLY);
   if (fd < 0) return false;
   bool ok = ReadListing(fd, listing);
   ::close(fd);

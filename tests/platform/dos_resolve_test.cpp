@@ -50,6 +50,30 @@ TEST_F(DosResolve, CaseInsensitiveAndPaddedNames) {
   for (const Case& c : cases) EXPECT_EQ(Open(c.dos), c.result) << c.dos;
 }
 
+TEST_F(DosResolve, DirectorySwappedForALinkIsNeverEntered) {
+  TempDir outside;
+  PutFile(outside / "victim.txt", "victim");
+  PutFile(root / "sub/victim.txt", "mine");
+  PutFile(root / "sub/deep/x.txt", "deep");
+  ASSERT_EQ(Open("C:\\SUB\\VICTIM.TXT"), "mine");
+  ASSERT_EQ(Open("C:\\SUB\\DEEP\\X.TXT"), "deep");
+  std::filesystem::remove_all(root / "sub");
+  std::filesystem::create_directory_symlink(outside.path, root / "sub");
+  PutFile(outside / "deep/x.txt", "outside");
+  EXPECT_EQ(Open("C:\\SUB\\VICTIM.TXT"), "code 3");
+  EXPECT_EQ(Open("C:\\SUB\\DEEP\\X.TXT"), "code 3") << "a link further up the path";
+  BlockFile f;
+  FileBind(f, "C:\\SUB\\VICTIM.TXT");
+  FileErase(f);
+  EXPECT_EQ(IoCode(), 3);
+  EXPECT_EQ(GetFile(outside / "victim.txt"), "victim");
+  DirEntryRec rec;
+  FindFirstEntry("C:\\SUB\\*.*", 63, rec);
+  EXPECT_EQ(FindStatus(), 3);
+  FindFirstEntry("C:\\SUB\\DEEP\\*.*", 63, rec);
+  EXPECT_EQ(FindStatus(), 3);
+}
+
 TEST_F(DosResolve, SecondDriveAndLetterCase) {
   TempDir other;
   PutFile(other / "d.txt", "on d");
