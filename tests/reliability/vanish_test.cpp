@@ -164,8 +164,9 @@ TEST_F(Vanish, ActionsOnFilesThatChangedAfterTheListing) {
 
     EXPECT_EQ(ScreenRowText(25).substr(0, c.status.size()), c.status);
     EXPECT_EQ(HostSnapshot(root), expected);
-    if (c.status != "                                     ")
+    if (c.status != "                                     ") {
       EXPECT_EQ(Results.ResultRows[row].Date, before.Date) << "the row changed after a failure";
+    }
   }
 }
 
