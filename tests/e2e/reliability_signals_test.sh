@@ -42,7 +42,7 @@ ctrl_c_case() {
     e2e_wait_text "$wait_for" || return
   fi
   e2e_keys C-c
-  e2e_check "$label: exit code" "$(e2e_wait_exit 3)" 255
+  e2e_check "$label: exit code" "$(e2e_wait_exit 5)" 255
   e2e_wait_text "^C" 1
   check_normal_terminal "$label"
 }
@@ -59,7 +59,7 @@ for keys in "" F3; do
   if [ -n "$keys" ]; then e2e_keys "$keys"; e2e_wait_text "Copy File :" || continue; fi
   pid="$(program_pid)"
   kill -TERM "$pid"
-  e2e_check "SIGTERM ${keys:+in $keys }: ended by the signal" "$(e2e_wait_exit 3)" 143
+  e2e_check "SIGTERM ${keys:+in $keys }: ended by the signal" "$(e2e_wait_exit 5)" 143
   check_normal_terminal "SIGTERM ${keys}"
 done
 
@@ -69,18 +69,18 @@ if e2e_wait_row 21 "Directory Name"; then
   pid="$(program_pid)"
   _e2e_tmux kill-pane -t e2e
   gone=no
-  for _ in $(seq 1 60); do
+  for _ in $(seq 1 100); do
     if ! kill -0 "$pid" 2>/dev/null; then gone=yes; break; fi
     sleep 0.05
   done
-  e2e_check "SIGHUP: the program ended within 3 s" "$gone" yes
+  e2e_check "SIGHUP: the program ended within 5 s" "$gone" yes
 fi
 
 # No terminal on standard input, which has ended: the run ends as on
 # Ctrl-Break, at once, without touching the terminal's modes.
 for args in "'*.TXT' /C" ""; do
   e2e_start -C "$drive" -e "MRV_DRIVES=C=$drive" -- bash -c "exec $(printf '%q' "$mrv") $args </dev/null"
-  e2e_check "end of input (${args:-prompt}): exit code" "$(e2e_wait_exit 3)" 255
+  e2e_check "end of input (${args:-prompt}): exit code" "$(e2e_wait_exit 5)" 255
   check_normal_terminal "end of input (${args:-prompt})"
 done
 

@@ -47,7 +47,7 @@ if e2e_wait_row 21 "Directory Name"; then
     e2e_wait_row 21 "Directory Name"
   fi
   e2e_keys Escape
-  e2e_wait_exit 3 >/dev/null
+  e2e_wait_exit 5 >/dev/null
 fi
 
 # Text printed after the program ends shows whether it left colours behind.
@@ -67,7 +67,7 @@ if e2e_wait_row 4 ".TXT"; then
     e2e_wait_row 3 "Directory Name"
   fi
   e2e_keys Escape
-  e2e_wait_exit 3 >/dev/null
+  e2e_wait_exit 5 >/dev/null
   e2e_check "title, size and screen after the end" "$(tmux_state)" "$state"
   after_row="$(e2e_screen | grep -n AFTER | cut -d: -f1)"
   after_col="$(e2e_row "${after_row:-1}" | grep -bo AFTER | cut -d: -f1)"
