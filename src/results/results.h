@@ -18,13 +18,16 @@ struct ResultRow {
   std::string Mark;  // "*" listed, "E" erased
 };
 
-// The counters of the list (unsigned 16-bit but ListEnded).
+// The counters of the list (unsigned 16-bit but ListEnded and MatchCount).
 struct ListState {
   uint16_t CurRow = 4;
   uint16_t FillRow = 3;
   uint16_t LastFilledRow = 0;
   uint16_t LastRow = 20;
-  uint16_t MatchCount = 0;
+  // Only ever tested against 0 at the end of the run; 16 bits would come
+  // back to 0 after 65,536 matches and lose the final page for the no-match
+  // message, so it counts in 64 bits.
+  uint64_t MatchCount = 0;
   uint16_t PageRows = 0;
   bool ListEnded = false;
 };

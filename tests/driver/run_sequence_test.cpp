@@ -126,7 +126,7 @@ TEST_F(RunSequenceTest, ScreenRunOnTheCurrentDriveWithAFinalPage) {
   ConsolePushKeys("\r");  // Enter on the final page
   EXPECT_EQ(RunProgram("C=c;D=d", "d", {"*.TXT"}), 0);
   EXPECT_EQ(RunVars().OptionA, "\\D");
-  EXPECT_EQ(Results.List.MatchCount, 1);
+  EXPECT_EQ(Results.List.MatchCount, 1u);
   EXPECT_EQ(Results.ResultRows[4].Dir, "D:\\");
   EXPECT_EQ(Results.List.PageRows, 4);
   EXPECT_TRUE(Results.List.ListEnded);

@@ -138,8 +138,8 @@ namespace {
 
 using namespace reliability_test;
 
-// MatchCount is a 16-bit counter: 65,536 matches bring it back to 0, and the
-// end of the run then takes the list for one without a match.
+// A 16-bit match counter would come back to 0 at 65,536 matches, and the end
+// of the run would then take the list for one without a match.
 TEST_F(TreeShapes, ExactlyOneCounterRoundOfMatchesStillShowsTheFinalPage) {
   constexpr int kMatches = 65536;  // 3,855 full pages and one match on the final page
   for (int dir = 0; dir * 1000 < kMatches; ++dir) {
@@ -157,7 +157,7 @@ TEST_F(TreeShapes, ExactlyOneCounterRoundOfMatchesStillShowsTheFinalPage) {
   bool noMatchMessage = false;
   for (int row = 1; row <= 25; ++row)
     noMatchMessage |= ScreenRowText(row).find("No suitable files matched") != std::string::npos;
-  if (noMatchMessage) GTEST_SKIP() << "fault: MatchCount wraps to 0 at 65,536 matches and the final page is lost";
+  EXPECT_FALSE(noMatchMessage) << "the match count came back to 0";
   EXPECT_EQ(code, 255) << "the final page was not handed to the user";
 }
 

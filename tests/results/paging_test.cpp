@@ -35,7 +35,7 @@ TEST_F(Paging, SeventeenMatchesFillOnePageAndRunItsKeyLoop) {
   ConsolePushKeys(kDown + kEnter);
   AddMatches(17);
   const ListState& list = Results.List;
-  EXPECT_EQ(list.MatchCount, 17);
+  EXPECT_EQ(list.MatchCount, 17u);
   EXPECT_EQ(list.LastFilledRow, 20);
   EXPECT_EQ(list.PageRows, 20);
   EXPECT_EQ(list.LastRow, 20);
@@ -70,7 +70,7 @@ TEST_F(Paging, EighteenMatchesLeaveOneRowOnTheFinalPage) {
 TEST_F(Paging, ThirtyFourMatchesHandOverTwoFullPagesAndNoMore) {
   ConsolePushKeys(kEnter + kEnter);
   AddMatches(34);
-  EXPECT_EQ(Results.List.MatchCount, 34);
+  EXPECT_EQ(Results.List.MatchCount, 34u);
   EXPECT_EQ(Results.List.LastFilledRow, 20);
   EXPECT_NE(ScreenRowText(4).find("F18     .TXT"), std::string::npos);
   EXPECT_NE(ScreenRowText(20).find("F34     .TXT"), std::string::npos);
@@ -117,7 +117,7 @@ TEST_F(Paging, HighlightWrapsAtBothEnds) {
     if (c.matches == 17) {
       ConsolePushKeys(c.keys + kEnter);
       AddMatches(17);
-      EXPECT_EQ(Results.List.MatchCount, 17);  // no match added by Down on row 20
+      EXPECT_EQ(Results.List.MatchCount, 17u);  // no match added by Down on row 20
     } else {
       AddMatches(c.matches);
       OpenFinalPage();
@@ -161,7 +161,7 @@ TEST_F(Paging, EnterOnAPageSetsFillRowBackAndReturns) {
   OpenFinalPage();
   RunKeys("");
   EXPECT_EQ(Results.List.FillRow, 3);
-  EXPECT_EQ(Results.List.MatchCount, 2);
+  EXPECT_EQ(Results.List.MatchCount, 2u);
 }
 
 TEST_F(Paging, EscEndsTheRunWithExitCodeOneAndTheBanner) {

@@ -149,7 +149,7 @@ TEST_F(ResultsScreen, NewMatchFillsItsColumnsOnABlankRow) {
     EXPECT_EQ(list.CurRow, 5);
     EXPECT_EQ(list.FillRow, 4);
     EXPECT_EQ(list.LastFilledRow, 4);
-    EXPECT_EQ(list.MatchCount, 1);
+    EXPECT_EQ(list.MatchCount, 1u);
   }
 }
 
