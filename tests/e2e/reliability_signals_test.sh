@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How a run ends from outside: Ctrl-C on the list, in the browser and in the
-# rename field (exit 255 and "^C"), SIGTERM, SIGHUP when the terminal goes
+# rename field (exit 255 and "^C"), SIGINT, SIGTERM, SIGHUP when the terminal goes
 # away, and the end of standard input without a terminal.  Each ends within
 # a few seconds and leaves the terminal in its normal modes: echo and line
 # mode back, the cursor visible.
@@ -62,6 +62,16 @@ for keys in "" F3; do
   e2e_check "SIGTERM ${keys:+in $keys }: ended by the signal" "$(e2e_wait_exit 5)" 143
   check_normal_terminal "SIGTERM ${keys}"
 done
+
+# SIGINT from outside (the terminal's own Ctrl-C arrives as a key byte):
+# Ctrl-Break too.
+start_list "$mrv" '*.TXT' /C
+if e2e_wait_row 21 "Directory Name"; then
+  kill -INT "$(program_pid)"
+  e2e_check "SIGINT: exit code" "$(e2e_wait_exit 5)" 255
+  e2e_wait_text "^C" 1
+  check_normal_terminal "SIGINT"
+fi
 
 # SIGHUP: the terminal goes away under the program.
 start_list "$mrv" '*.TXT' /C
