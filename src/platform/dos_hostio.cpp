@@ -87,7 +87,11 @@ int CreatePlainFile(const char* path, bool noFollow, int& code) {
     code = 5;
     return -1;
   }
-  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0);
+  // A name that is not there yet is made new (O_EXCL): a link that leads
+  // nowhere, or one planted after the check, is refused (EEXIST, code 5)
+  // instead of creating a file wherever it points.
+  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0) |
+              (present ? 0 : O_EXCL);
   int fd = ::open(path, flags, 0666);
   if (fd < 0) {
     code = errno == ELOOP ? 5 : DosCodeFromErrno(errno, true);

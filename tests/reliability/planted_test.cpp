@@ -1,0 +1,73 @@
+// Names that someone else has planted where the program creates a file: the
+// report file MORVAL.OUT and the target of a copy as a link (to a file
+// outside the drive, or to nothing), a named pipe, a directory.  The program
+// refuses with a code, never waits, and never writes outside the drive.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/reliability_fixture.h"
+#include "support/results_fixture.h"
+
+namespace {
+
+using namespace reliability_test;
+using search_test::MakeFile;
+
+struct Planted {
+  std::string label;
+  std::function<void(const fs::path& at, const fs::path& outside)> plant;
+  bool existingFile;  // the name leads to an existing plain file
+};
+
+// What can stand where a file is to be created.
+const std::vector<Planted> kPlanted = {
+    {"a link to a file outside the drive",
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "VICTIM.TXT", at); }, true},
+    {"a link to nothing outside the drive",
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "NEW.TXT", at); }, false},
+    {"a named pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, false},
+    {"a directory", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, false},
+};
+
+class PlantedNames : public ReliabilityFixture {};
+
+TEST_F(PlantedNames, TheReportFileIsRefusedWithCode5) {
+  for (const Planted& p : kPlanted) {
+    SCOPED_TRACE(p.label);
+    fs::remove_all(root);
+    MakeFile(root / "c" / "A.TXT", 1);
+    WriteHost(root / "outside" / "VICTIM.TXT", "victim");
+    fs::create_directories(root / "w");
+    p.plant(root / "w" / "MORVAL.OUT", root / "outside");
+    const auto outsideBefore = HostSnapshot(root / "outside");
+    EXPECT_EQ(RunProgram("C=c;W=w", "w", {"*.TXT", "/C", "/D"}), 5);
+    EXPECT_EQ(HostSnapshot(root / "outside"), outsideBefore);
+  }
+}
+
+// The target typed for a copy is one of the planted names: a link to an
+// existing file is that file (the overlay question is asked; no is
+// answered), anything else is refused; nothing outside the drive changes.
+TEST_F(PlantedNames, ACopyNeverWritesThroughAPlantedName) {
+  for (const Planted& p : kPlanted) {
+    SCOPED_TRACE(p.label);
+    fs::remove_all(root);
+    WriteHost(root / "c" / "SOURCE.TXT", "source");
+    WriteHost(root / "outside" / "VICTIM.TXT", "victim");
+    p.plant(root / "c" / "TARGET.TXT", root / "outside");
+    ConsoleOpenForTest();
+    StartDos("C=c", "c");
+    ListMatches("SOURCE.TXT");
+    const auto before = HostSnapshot(root);
+    Act(CopyRow, 4, results_test::Retype("TARGET.TXT", 10) + (p.existingFile ? "n" : ""));
+    EXPECT_EQ(HostSnapshot(root), before);
+    const std::string answer = p.existingFile ? "             Overlay Existing File [Y/N] ?" : "DOS005 File Access Denied";
+    EXPECT_EQ(ScreenRowText(25).substr(0, answer.size()), answer);
+  }
+}
+
+}  // namespace
