@@ -23,6 +23,8 @@ mkdir -p "$odd/$hostile"
 
 tmux_state() { _e2e_tmux display-message -t e2e -p '#{pane_title}|#{window_width}x#{window_height}|#{alternate_on}'; }
 
+same_screen() { [ "$(e2e_screen)" = "$1" ]; }
+
 # LABEL: shrinks the terminal to 40x12, which cuts what it shows, and
 # brings it back to 80x25: the program must then draw every row again.
 resize_redraws() {
@@ -31,8 +33,7 @@ resize_redraws() {
   _e2e_tmux resize-window -t e2e -x 40 -y 12
   sleep 0.3
   _e2e_tmux resize-window -t e2e -x 80 -y 25
-  _e2e_until 3 test "$(e2e_row 25 | wc -c)" -gt 0
-  sleep 0.3
+  _e2e_until 5 same_screen "$before"
   after="$(e2e_screen)"
   e2e_check "$1: whole screen after the resize" "$after" "$before"
 }
