@@ -71,3 +71,47 @@ TEST_F(PlantedNames, ACopyNeverWritesThroughAPlantedName) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace reliability_test;
+
+// Names typed into the copy and rename fields (rename has 13 cells) that
+// climb out of the drive with ".." or name a drive that is not there stay
+// inside the drive (".." at a drive's root is the root) or are refused.
+TEST_F(PlantedNames, TypedNamesNeverLeaveTheDrive) {
+  struct Case {
+    void (*action)(uint16_t);
+    std::string typed;
+    std::string landsAt;  // host path below the drive, "" when refused
+  };
+  const std::vector<Case> cases = {
+      {CopyRow, "..\\..\\..\\OUT.TXT", "OUT.TXT"},
+      {CopyRow, "C:\\..\\..\\OUT.TXT", "OUT.TXT"},
+      {CopyRow, "C:..\\OUT.TXT", "OUT.TXT"},
+      {CopyRow, "Q:\\OUT.TXT", ""},
+      {RenameRow, "..\\..\\OUT.TXT", "OUT.TXT"},
+      {CopyRow, "..\\SUB\\..\\..\\OUT.TXT", "OUT.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fs::remove_all(root);
+    WriteHost(root / "c" / "SUB" / "SOURCE.TXT", "source");
+    WriteHost(root / "outside" / "KEEP.TXT", "keep");
+    ConsoleOpenForTest();
+    StartDos("C=c", "c/SUB");
+    ListMatches("SOURCE.TXT");
+    const auto outside = HostSnapshot(root / "outside");
+    Act(c.action, 4, results_test::Retype(c.typed, 10));
+    EXPECT_EQ(HostSnapshot(root / "outside"), outside);
+    for (const auto& e : fs::directory_iterator(root))
+      EXPECT_TRUE(e.path().filename() == "c" || e.path().filename() == "outside") << e.path() << " made beside the drive";
+    if (!c.landsAt.empty()) {
+      EXPECT_EQ(search_test::ReadBytes(root / "c" / c.landsAt), "source");
+    } else {
+      EXPECT_EQ(ScreenRowText(25).substr(0, 6), "DOS015");
+    }
+  }
+}
+
+}  // namespace
