@@ -8,8 +8,13 @@
 // opens is one of the files made here, and what it creates lies inside the
 // drive.
 //
+// A find with a pattern from the input returns exactly the listed names
+// that the pattern matches.
+//
 // Input: names separated by '/' or NUL; a name beginning with byte 1 is a
-// directory (holding INNER.TXT); after a byte 2 comes the DOS path.
+// directory (holding INNER.TXT); after a byte 3 comes a find pattern, after
+// a byte 2 the DOS path.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -74,6 +79,26 @@ std::vector<Listed> ListRoot() {
   return listed;
 }
 
+// A find of the root with `pattern` against the listing filtered by the
+// wildcard match itself.
+void CheckPatternFind(std::string pattern, const std::vector<Listed>& listed) {
+  std::erase_if(pattern, [](char c) { return c == ' ' || c == '\\' || c == '/' || c == ':' || c == '\0'; });
+  // One dot at most: how a pattern with more is cut into name and extension
+  // is not a rule of the find.
+  if (pattern.empty() || pattern.size() > 40 || std::count(pattern.begin(), pattern.end(), '.') > 1) return;
+  std::vector<Listed> expected, found;
+  for (const Listed& l : listed)
+    if (WildcardMatch(pattern, l.name)) expected.push_back(l);
+  DirEntryRec rec;
+  FindFirstEntry("C:\\" + pattern, 0x3F, rec);
+  while (FindStatus() == 0) {
+    found.push_back(Listed{rec.name, (rec.attr & kAttrDirectory) != 0});
+    FindNextEntry(rec);
+  }
+  FUZZ_CHECK(found == expected, "pattern %s found %zu entries, %zu match", fuzz::Shown(pattern).c_str(),
+             found.size(), expected.size());
+}
+
 std::vector<Made> MakeEntries(std::string_view names) {
   std::vector<Made> made;
   std::set<std::string> hosts;
@@ -123,6 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::size_t pathAt = input.find('\x02');
   const std::string dosPath = pathAt == std::string::npos ? "" : input.substr(pathAt + 1, 300);
   std::string names = input.substr(0, pathAt);
+  const std::size_t patternAt = names.find('\x03');
+  const std::string pattern = patternAt == std::string::npos ? "" : names.substr(patternAt + 1);
+  names = names.substr(0, patternAt);
   for (char& c : names)
     if (c == '\0') c = '/';
 
@@ -158,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                "%s is not shown as %s", fuzz::Shown(made[i].host).c_str(), upper.c_str());
   }
   FUZZ_CHECK(ListRoot() == listed, "the names changed on a second find");
+  CheckPatternFind(pattern, listed);
 
   if (dosPath.empty()) return 0;
   // A path from the input: it opens one of the files made here or nothing.
