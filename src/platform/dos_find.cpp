@@ -210,6 +210,26 @@ int Advance(FindState& s, DirEntryRec& rec) {
   return Finish(18);
 }
 
+// Lists the open directory of the find.  The drive scan's find of a
+// directory keeps what it read for the search's find of it, so the host
+// reads each directory once: the kept listing serves the next find that
+// lists more than directories, if the directory has not changed since, and
+// is then let go.
+void ListDirectory(FindState& s) {
+  KeptListing kept = std::move(s.dir->kept);
+  // The directory's stat, taken before it is read, tells a later find
+  // whether it changed since.
+  struct stat st;
+  bool known = (kept || DirectoriesOnly(s)) && ::fstat(s.fd, &st) == 0;
+  if (known && ReuseListing(kept, st, s.listing)) {
+    if (DirectoriesOnly(s)) s.dir->kept = std::move(kept);  // still for the search
+    return;
+  }
+  // Unreadable part-way: what was read is all there is (and is not kept).
+  bool complete = ReadListing(s.fd, s.listing);
+  if (complete && known && DirectoriesOnly(s)) s.dir->kept = KeepListing(st, s.listing);
+}
+
 // Opens and names the directory of the find.  Returns 0, or the status.
 int StartFind(FindState& s, std::string_view pattern) {
   static thread_local DosPathParts path;
@@ -223,9 +243,8 @@ int StartFind(FindState& s, std::string_view pattern) {
   s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
   // A directory swapped for a link since it was named is no path any more.
   if (s.fd < 0) return (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) ? 3 : 18;
-  // Unreadable part-way: what was read is all there is.
   TakeSpare(s);
-  ReadListing(s.fd, s.listing);
+  ListDirectory(s);
   AssignNames(s.listing, s.dir->pins);
   s.pinsAtNaming = s.dir->pins.packed.size();
   // Only the entries whose names match are put in order (and later looked at).

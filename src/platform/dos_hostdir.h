@@ -4,21 +4,33 @@
 
 #include <deque>
 #include <memory>
+#include <sys/stat.h>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_names.h"
 
+// A directory's listing as read by one find, kept in one block for the next
+// find of the same directory: the directory's identity and times when it was
+// read, then per entry its d_type, its name length and its host name bytes.
+// Empty when nothing is kept.
+struct KeptListing {
+  std::unique_ptr<char[]> bytes;
+  explicit operator bool() const { return bytes != nullptr; }
+};
+
 // A host directory reached by a DOS path.  Only what keeps names stable is
 // kept: the names handed out for its entries and the subdirectories walked
-// through; never its whole listing.
+// through, and, between a directories-only find of it and the next find of
+// it, the listing that the first one read.
 struct HostDir {
   HostDir* parent = nullptr;
   std::string hostName;  // its name in the parent; a drive root: its host path
   ShortName dosName;     // its DOS name in the parent (empty for a root)
   int drive = 0;         // index into Dos.drives
   PinTable pins;
+  KeptListing kept;
 };
 
 // Every subdirectory node by its parent and DOS name: an open-addressing
@@ -90,3 +102,13 @@ int OpenRealDirectory(const std::string& path, int flags);
 // Reads the entries of an open directory in one pass.  False when it could
 // not be read (what was read is kept).
 bool ReadListing(int fd, Listing& out);
+
+// The entries of `listing` (without their DOS names) packed with the
+// directory's stat `dirStat`, taken before the listing was read.  Empty when
+// the directory changed too recently for its times to tell a later change.
+KeptListing KeepListing(const struct stat& dirStat, const Listing& listing);
+
+// Adds the entries of `kept` to `out` when the directory is the one they were
+// read from and has not changed since (same device, inode, modification and
+// change times in `dirStat`); false, adding nothing, otherwise.
+bool ReuseListing(const KeptListing& kept, const struct stat& dirStat, Listing& out);
