@@ -124,7 +124,8 @@ class TextIndex {
 
 // Working storage of AssignNames, kept between directories.
 struct NamingScratch {
-  std::vector<IndexSlot> pinnedHosts, taken, candidateCount, nextTail;
+  std::vector<IndexSlot> pinnedHosts, taken, candidateCount, nextTail, pinnedFormSlots;
+  std::vector<ShortName> pinnedForms;
   std::vector<std::string_view> pinnedDos;
   std::vector<uint32_t> needAlias, candidates;
   std::vector<std::size_t> candidateHashes;
@@ -247,6 +248,22 @@ void Listing::Add(std::string_view host, uint8_t type) {
   entries.push_back(e);
 }
 
+namespace {
+// The upper-cased 8.3 form of a host name, when it has one: `ascii` tells
+// whether the name is plain ASCII (else it went through code page 437 in
+// `form`).
+bool ShortFormOf(std::string_view host, ShortName& out, bool& ascii, std::string& form) {
+  bool isShort = AsciiShortForm(host, out, ascii);
+  if (ascii) return isShort;
+  form.clear();
+  bool exact = Cp437FromHost(host, form);
+  UpperAscii(form);
+  isShort = exact && IsShortName(form);
+  if (isShort) out.assign(form);
+  return isShort;
+}
+}  // namespace
+
 void AssignNames(Listing& listing, const PinTable& pins) {
   static thread_local NamingScratch scratch;
   std::vector<ListEntry>& entries = listing.entries;
@@ -269,24 +286,26 @@ void AssignNames(Listing& listing, const PinTable& pins) {
   candidates.clear();
   hashes.clear();
   std::string& form = scratch.form;
+  // The short forms of the pinned entries still count in the uniqueness test:
+  // a file "abc" beside a directory "ABC" shown as ABC~1 is no more the only
+  // one of its form than it was when the directory was first read.
+  std::vector<ShortName>& pinnedForms = scratch.pinnedForms;
+  pinnedForms.clear();
+  pinnedForms.reserve(pinCount);
   for (uint32_t i = 0; i < entries.size(); ++i) {
     ListEntry& e = entries[i];
     std::string_view host = listing.HostName(e);
+    bool ascii = true;
+    ShortName shortForm;
+    bool isShort = ShortFormOf(host, shortForm, ascii, form);
     if (const int* pin = pinCount ? pinnedHosts.Find(host) : nullptr) {
       e.dos.assign(pinnedDos[static_cast<std::size_t>(*pin)]);
       e.pinned = true;
+      if (isShort && pinnedForms.size() < pinCount) pinnedForms.push_back(shortForm);
       continue;
     }
-    bool ascii = true;
-    bool isShort = AsciiShortForm(host, e.dos, ascii);
     e.ascii = ascii;
-    if (!ascii) {
-      form.clear();
-      bool exact = Cp437FromHost(host, form);
-      UpperAscii(form);
-      isShort = exact && IsShortName(form);
-      if (isShort) e.dos.assign(form);
-    }
+    if (isShort) e.dos = shortForm;
     if (isShort) {
       candidates.push_back(i);
       hashes.push_back(HashText(e.dos.view()));
@@ -296,9 +315,12 @@ void AssignNames(Listing& listing, const PinTable& pins) {
   }
   TextIndex candidateCount(scratch.candidateCount, candidates.size());
   for (std::size_t k = 0; k < candidates.size(); ++k) ++candidateCount.Insert(entries[candidates[k]].dos.view(), 0, hashes[k]);
+  TextIndex pinnedFormIndex(scratch.pinnedFormSlots, pinnedForms.size());
+  for (const ShortName& f : pinnedForms) pinnedFormIndex.Insert(f.view(), 0);
   for (std::size_t k = 0; k < candidates.size(); ++k) {
     std::string_view name = entries[candidates[k]].dos.view();
-    if (*candidateCount.Find(name, hashes[k]) == 1 && !taken.Find(name, hashes[k])) {
+    if (*candidateCount.Find(name, hashes[k]) == 1 && !taken.Find(name, hashes[k]) &&
+        (pinnedForms.empty() || !pinnedFormIndex.Find(name, hashes[k]))) {
       taken.Insert(name, 0, hashes[k]);
     } else {
       needAlias.push_back(candidates[k]);

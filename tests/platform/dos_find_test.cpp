@@ -311,4 +311,16 @@ TEST_F(DosFind, NamesAreForgottenByARestart) {
   EXPECT_EQ(FirstLine("C:\\MYLONG~2.JPE"), "zoo");
 }
 
+// Names once handed out by a directories-only find (the drive scan) must not
+// change how the other entries are named by a later full find: the file
+// "abc" beside the directory "ABC" shares its form, so both get aliases, in
+// the host names' byte order, as on a first full read.
+TEST_F(DosFind, CaseTwinsKeepTheirAliasesAfterADirectoriesOnlyFind) {
+  std::filesystem::create_directories(root / "ABC");
+  PutFile(root / "abc", "file");
+  ASSERT_EQ(Names(FindAll("C:\\*.*", kFindDirectoriesOnly | kAttrDirectory)), "ABC~1");
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 63)), "ABC~1 ABC~2");
+  EXPECT_EQ(FirstLine("C:\\ABC~2"), "file");
+}
+
 }  // namespace
