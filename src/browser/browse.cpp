@@ -7,6 +7,7 @@
 #include "browser/state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/text_codes.h"
 #include "toolkit/bounded.h"
 
 BrowserState Browser;
@@ -15,13 +16,6 @@ namespace {
 
 constexpr uint16_t kColourSelectPort = 0x3D9;
 
-constexpr uint8_t kScanPgDn = 81;
-constexpr uint8_t kScanPgUp = 73;
-constexpr uint8_t kScanRight = 77;
-constexpr uint8_t kScanLeft = 75;
-constexpr uint8_t kScanHome = 71;
-constexpr uint8_t kScanEnd = 79;
-constexpr uint8_t kEsc = 27;
 
 void ShowTitle() {
   SetBackColor(0);
@@ -112,7 +106,7 @@ bool BrowseKey() {
   if (scan == kScanLeft) ChangeBand(BandOnView() - 1);
   if (scan == kScanHome) GoHome();
   if (scan == kScanEnd) GoEnd();
-  if (Browser.BrowseKeyChar == kEsc) {
+  if (Browser.BrowseKeyChar == kKeyEsc) {
     LeaveBrowse();
     return false;
   }

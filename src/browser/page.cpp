@@ -7,14 +7,10 @@
 #include "browser/state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/text_codes.h"
 
 namespace {
 
-constexpr int kBlue = 1;
-constexpr int kRed = 4;
-constexpr int kBlack = 0;
-constexpr int kLightGrey = 7;
-constexpr int kWhite = 15;
 
 // The rulers of bands 1 to 4.
 constexpr std::string_view kRulers[4] = {

@@ -5,13 +5,11 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/text_codes.h"
 #include "toolkit/screen.h"
 #include "toolkit/text.h"
 
 namespace {
-constexpr uint16_t kBlack = 0;
-constexpr uint16_t kBlue = 1;
-constexpr uint16_t kLightGrey = 7;
 
 struct HelpLine {
   uint16_t col;

@@ -6,6 +6,7 @@
 #include "driver/run_state.h"
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/text_codes.h"
 #include "results/results.h"
 #include "toolkit/bounded.h"
 #include "toolkit/screen.h"
@@ -15,10 +16,6 @@
 #include "tree/tree_state.h"
 
 namespace {
-constexpr int kColorBlack = 0;
-constexpr int kColorLightGrey = 7;
-constexpr int kColorWhite = 15;
-constexpr int kColorBlinkingWhite = 31;
 constexpr uint16_t kFullPageRow = 20;
 
 void OpenConsoleOut() {
@@ -35,10 +32,10 @@ void CloseConsoleOut() {
 // The prompt on a cleared screen, asked again on the next row until the
 // answer is present text.
 void AskForPattern() {
-  SetBackColor(kColorBlack);
+  SetBackColor(kBlack);
   ClearScreen();
-  SetForeColor(kColorLightGrey);
-  SetBackColor(kColorBlack);
+  SetForeColor(kLightGrey);
+  SetBackColor(kBlack);
   do {
     TextWrite(Toolkit.ConsoleOut, kPromptText);
     IoCheck();
@@ -71,8 +68,8 @@ void SetListStartValues() {
 void BannerInWhite() {
   SetTextMode(3);
   ShowBanner();
-  SetForeColor(kColorWhite);
-  SetBackColor(kColorBlack);
+  SetForeColor(kWhite);
+  SetBackColor(kBlack);
 }
 
 [[noreturn]] void RefuseOptionB() {
@@ -99,7 +96,7 @@ void SettleOptionB() {
 }
 
 void DrawFirstScreen() {
-  SetBackColor(kColorBlack);
+  SetBackColor(kBlack);
   ClearScreen();
   ShowTitle();
   ShowHeader(3);
@@ -125,7 +122,7 @@ void RunSearch() {
     Tree.SearchSpec = JoinPath(Tree.Dir, Tree.Pattern);
     SearchDir();
   } else {
-    WriteAt(1, 25, kColorBlack, kColorBlinkingWhite, kBuildingText);
+    WriteAt(1, 25, kBlack, kBlinkingWhite, kBuildingText);
     BuildTree(Run.OptionA);
     SearchTree(Tree.DirTree);
   }

@@ -51,7 +51,7 @@ bool AskOverlay() {
     uint8_t keyScan = 0;
     ReadKeyPair(keyChar, keyScan);
     if (keyChar == 'Y' || keyChar == 'y') return true;
-    if (keyChar == 'N' || keyChar == 'n' || keyChar == 27) return false;
+    if (keyChar == 'N' || keyChar == 'n' || keyChar == kKeyEsc) return false;
     ErrorBeep();
   }
 }

@@ -6,16 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace layout {
+#include "platform/text_codes.h"
 
-// Colours of the results screen.
-inline constexpr uint16_t kBlack = 0;
-inline constexpr uint16_t kBlue = 1;
-inline constexpr uint16_t kCyan = 3;
-inline constexpr uint16_t kLightGrey = 7;
-inline constexpr uint16_t kLightCyan = 11;
-inline constexpr uint16_t kYellow = 14;
-inline constexpr uint16_t kWhite = 15;
+namespace layout {
 
 // Screen rows with a fixed job.
 inline constexpr uint16_t kTitleRow = 1;

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/text_codes.h"
 #include "results/layout.h"
 #include "results/results.h"
 #include "toolkit/screen.h"
@@ -12,23 +13,12 @@
 
 namespace {
 
-// Key codes of the list.
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanAltF1 = 104;
-constexpr uint8_t kScanDelete = 83;  // does what Alt-F1 does
-constexpr uint8_t kScanF2 = 60;
-constexpr uint8_t kScanF3 = 61;
-constexpr uint8_t kScanF4 = 62;
-
 // Esc on the list: the banner on a fresh screen, the console closed, exit 1.
 [[noreturn]] void EndListWithEsc() {
   SetTextMode(3);
   ShowBanner();
   MoveCursor(1, 24);
-  SetForeColor(layout::kWhite);
+  SetForeColor(kWhite);
   TextClose(Toolkit.ConsoleOut);
   IoCheck();
   EndProgram(1);
@@ -53,7 +43,7 @@ void DispatchExtendedKey(uint8_t scan) {
     case kScanDown: MoveHighlightDown(); break;
     case kScanUp: MoveHighlightUp(); break;
     case kScanAltF1:
-    case kScanDelete: EraseRow(row); break;
+    case kScanDelete: EraseRow(row); break;  // Delete does what Alt-F1 does
     case kScanF2: RenameRow(row); break;
     case kScanF3: CopyRow(row); break;
     case kScanF4: BrowseRow(row); break;
@@ -99,8 +89,8 @@ void ListKeys() {
     uint8_t keyChar = 0;
     uint8_t keyScan = 0;
     ReadKeyPair(keyChar, keyScan);
-    if (keyChar == kEnter) break;
-    if (keyChar == kEsc) EndListWithEsc();
+    if (keyChar == kKeyEnter) break;
+    if (keyChar == kKeyEsc) EndListWithEsc();
     if (keyChar == 0) DispatchExtendedKey(keyScan);
   }
   Results.List.FillRow = 3;

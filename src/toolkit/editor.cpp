@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/text_codes.h"
 #include "toolkit/bounded.h"
 #include "toolkit/error_line.h"
 #include "toolkit/screen.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int kEmptyCell = -1;  // a cell that never held a character
 
-// Key codes the editor acts on: characters, and scan codes that count only
-// when the character is 0.
-constexpr uint8_t kBackspace = 8, kTab = 9, kEnter = 13, kEsc = 27;
-constexpr uint8_t kScanLeft = 75, kScanRight = 77, kScanDown = 80, kScanShiftTab = 15, kScanUp = 72;
 
 enum class Ending { None, Enter, Next, Back, Esc };
 
@@ -126,19 +123,19 @@ void Type(Field& field, uint8_t ch) {
 // Acts on one key event; returns the ending it makes, or Ending::None.
 Ending ActOnKey(Field& field, uint8_t keyChar, uint8_t keyScan) {
   const bool extended = keyChar == 0;
-  if (keyChar == kBackspace) {
+  if (keyChar == kKeyBackspace) {
     Backspace(field);
   } else if (extended && keyScan == kScanLeft) {
     Left(field);
   } else if (extended && keyScan == kScanRight) {
     Right(field);
-  } else if (keyChar == kTab || (extended && keyScan == kScanDown)) {
+  } else if (keyChar == kKeyTab || (extended && keyScan == kScanDown)) {
     return Ending::Next;
   } else if (extended && (keyScan == kScanShiftTab || keyScan == kScanUp)) {
     return Ending::Back;
-  } else if (keyChar == kEsc) {
+  } else if (keyChar == kKeyEsc) {
     return Ending::Esc;
-  } else if (keyChar == kEnter) {
+  } else if (keyChar == kKeyEnter) {
     return Ending::Enter;
   } else {
     Type(field, keyChar);  // an extended key outside the table types code 0
