@@ -171,6 +171,10 @@ void TextWrite(TextFile& f, std::string_view text, int width = 0);
 void TextWriteLineEnd(TextFile& f);
 // Closes (writes out what is buffered).  Pending code on failure.
 void TextClose(TextFile& f);
+// Writes out what every text file open for output holds in its buffer.
+// EndProgram calls it, so a run ended early (Ctrl-Break, a run-time error)
+// leaves every line it wrote in its files.  A failure is ignored.
+void TextFlushAll();
 
 // ---------------------------------------------------------------- untyped files
 

@@ -1,8 +1,10 @@
 // Text files: bound to a DOS name or to the console; line reading with CR,
 // CR LF or LF line ends up to code 26; buffered reading and writing.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -35,14 +37,35 @@ struct TextFileImpl {
   bool failed = false;  // a write failed: what is buffered is dropped
 };
 
+namespace {
+// The files open for output on the host, so that the end of the program can
+// write out what they hold: an interrupted run keeps every line it wrote.
+// Never destroyed: files of static storage leave it when they are destroyed,
+// which may be after any static of this file.
+std::vector<TextFileImpl*>& OpenOutputs() {
+  static auto* files = new std::vector<TextFileImpl*>;
+  return *files;
+}
+
+void ForgetOutput(TextFileImpl* t) {
+  auto& files = OpenOutputs();
+  files.erase(std::remove(files.begin(), files.end(), t), files.end());
+}
+}  // namespace
+
 TextFile::TextFile() : impl(std::make_unique<TextFileImpl>()) {}
 TextFile::~TextFile() {
-  if (impl && impl->fd >= 0) ::close(impl->fd);
+  if (!impl) return;
+  ForgetOutput(impl.get());
+  if (impl->fd >= 0) ::close(impl->fd);
 }
 TextFile::TextFile(TextFile&&) noexcept = default;
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
-    if (impl && impl->fd >= 0) ::close(impl->fd);
+    if (impl) {
+      ForgetOutput(impl.get());
+      if (impl->fd >= 0) ::close(impl->fd);
+    }
     impl = std::move(other.impl);
   }
   return *this;
@@ -56,6 +79,7 @@ TextFileImpl& State(TextFile& f) {
 }
 
 void CloseHost(TextFileImpl& t) {
+  ForgetOutput(&t);
   if (t.fd >= 0) ::close(t.fd);
   t.fd = -1;
   t.buffer.reset();
@@ -176,6 +200,7 @@ void TextCreate(TextFile& f) {
   t.fd = fd;
   t.buffer = std::make_unique<char[]>(kTextBuffer);
   t.mode = Mode::Output;
+  OpenOutputs().push_back(&t);
 }
 
 namespace {
@@ -381,4 +406,8 @@ void TextClose(TextFile& f) {
   }
   CloseHost(t);
   t.mode = Mode::Closed;
+}
+
+void TextFlushAll() {
+  for (TextFileImpl* t : OpenOutputs()) FlushOutput(*t);
 }

@@ -82,6 +82,7 @@ void RunError(int code, std::source_location where) {
 }
 
 void EndProgram(int code) {
+  TextFlushAll();
   if (Con.testMode) throw ProgramEnded{code};
   ConsolePresent();
   ConsoleRestore();
