@@ -13,8 +13,8 @@
 
 #include "fuzz_support.h"
 #include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/dos_state.h"
+#include "platform/dos/dos_names.h"
+#include "platform/dos/dos_state.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/term_caps.h"
-#include "platform/term_keys.h"
+#include "platform/console/term_caps.h"
+#include "platform/console/term_keys.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "fuzz_support.h"
 #include "platform/dos.h"
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
 
 namespace {
 

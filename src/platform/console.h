@@ -112,6 +112,13 @@ uint8_t ReadKeyChar();
 // SIGINT and by the key reader for Ctrl-C and for the end of headless input.
 void ConsoleBreak();
 
+// Forgets a Ctrl-Break not yet acted on, so that what is written next (the
+// run-time error report) reaches the screen instead of ending the program.
+void ConsoleForgetBreak();
+
+// True after ConsoleOpenForTest: EndProgram then throws instead of ending.
+bool ConsoleIsForTest();
+
 // ---------------------------------------------------------------- sound, time
 
 // The speaker: no speaker here; the sweep of tones is heard as one terminal

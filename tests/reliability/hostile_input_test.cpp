@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "platform/term_keys.h"
+#include "platform/console/term_keys.h"
 
 namespace {
 

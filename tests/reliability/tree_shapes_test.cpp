@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos_names.h"
+#include "platform/dos/dos_names.h"
 #include "support/reliability_fixture.h"
 
 namespace {

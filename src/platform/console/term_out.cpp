@@ -1,0 +1,131 @@
+// The presenter: the screen model shown in the terminal's top-left 80x25,
+// sending only the cells that differ from what the terminal shows.
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/cp437/glyphs.h"
+#include "platform/console/term_state.h"
+
+namespace {
+
+// One frame is composed here and written at once; a frame larger than this
+// (never seen: a full redraw is a few kilobytes) goes out in parts.
+char frame[64 * 1024];
+size_t frameLength = 0;
+
+void Flush() {
+  WriteToTerminal(frame, frameLength);
+  frameLength = 0;
+}
+
+void Append(const char* bytes, size_t length) {
+  if (frameLength + length > sizeof frame) Flush();
+  std::memcpy(frame + frameLength, bytes, length);
+  frameLength += length;
+}
+
+template <typename Text>
+void Append(const Text& text) {
+  Append(text.data(), text.size());
+}
+
+int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+
+void MoveTo(int col, int row) {
+  if (Term.termCol == col && Term.termRow == row) return;
+  Append(Term.caps.moveTo[(row - 1) * kScreenCols + (col - 1)]);
+  Term.termCol = col;
+  Term.termRow = row;
+}
+
+void SendCell(int col, int row, Cell cell) {
+  MoveTo(col, row);
+  if (cell.attr != Term.termAttr) {
+    Append(Term.caps.attribute[cell.attr]);
+    Term.termAttr = cell.attr;
+  }
+  Append(GlyphUtf8(cell.ch));
+  Term.shown[row - 1][col - 1] = cell;
+  // After column 80 the terminal's cursor waits at the margin: its place is
+  // not known until the next move.
+  if (++Term.termCol > kScreenCols) Term.termCol = Term.termRow = 0;
+}
+
+void SendCells(bool all) {
+  for (int row = 1; row <= kScreenRows; ++row)
+    for (int col = 1; col <= kScreenCols; ++col) {
+      Cell cell = Con.cells[row - 1][col - 1];
+      Cell& seen = Term.shown[row - 1][col - 1];
+      if (!all && cell.ch == seen.ch && cell.attr == seen.attr) continue;
+      // On a terminal that scrolls when its last cell is written, an 80x25
+      // terminal would lose its top row: that one cell is not drawn.
+      if (row == kScreenRows && col == kScreenCols && Term.caps.lastCellScrolls) continue;
+      SendCell(col, row, cell);
+    }
+}
+
+void SendCursor() {
+  CursorShape shape = Con.shape;
+  if (!Term.shapeKnown || shape != Term.shownShape) {
+    Append(shape == CursorShape::Hidden  ? Term.caps.cursorHidden
+           : shape == CursorShape::Block ? Term.caps.cursorBlock
+                                         : Term.caps.cursorUnderline);
+    Term.shownShape = shape;
+    Term.shapeKnown = true;
+  }
+  // The model's cursor may stand one past a margin for an instant when a
+  // late frame interrupts a write.
+  MoveTo(Clamp(Con.col, 1, kScreenCols), Clamp(Con.row, 1, kScreenRows));
+}
+
+}  // namespace
+
+long long MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void WriteToTerminal(const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(Term.outFd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone: nothing more to show
+    Term.bytesSent += n;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void PresentFrame() {
+  if (!Term.active || Term.restored) return;
+  uint64_t changes = Con.changes;
+  bool all = !Term.shownValid || Term.resized;
+  if (!all && changes == Term.presentedChanges) return;
+  frameLength = 0;
+  if (all) {
+    Term.resized = 0;
+    Append(Term.caps.clearAll);
+    Term.termAttr = -1;
+    Term.termCol = Term.termRow = 0;
+    Term.shapeKnown = false;
+    Term.shownValid = true;
+  }
+  SendCells(all);
+  SendCursor();
+  Flush();
+  Term.presentedChanges = changes;
+  Term.lastPresentMs = MonotonicMs();
+}
+
+void HoldTimer(TimerHold& hold) {
+  sigset_t alarm;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  sigprocmask(SIG_BLOCK, &alarm, &hold.saved);
+}
+
+void ReleaseTimer(const TimerHold& hold) { sigprocmask(SIG_SETMASK, &hold.saved, nullptr); }

@@ -1,0 +1,82 @@
+// The terminal side of the console: its state for the run (`Term`) and the
+// procedures its files share.  Only src/platform includes this.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/console/console_internal.h"
+#include "platform/console/term_caps.h"
+#include "platform/console/term_keys.h"
+
+struct TerminalState {
+  bool active = false;     // the presenter shows the screen in a terminal
+  bool opened = false;     // TermOpen has run
+  int inFd = 0;            // keys: standard input
+  int outFd = 1;           // the terminal's output
+  bool ownsModes = false;  // the terminal's modes were changed and go back at the end
+  bool lateFrames = false; // SIGALRM brings a frame the ticks left pending
+  termios original{};      // the modes found at start
+  termios raw{};           // the modes while the program runs
+  TermCaps caps;
+  KeyDecoder keys;
+  long long pendingSinceMs = -1;  // when the decoder began to wait for the rest of a sequence
+
+  // What the terminal shows now, as far as the presenter knows.
+  Cell shown[kScreenRows][kScreenCols];
+  bool shownValid = false;  // false: clear and draw everything at the next frame
+  int termCol = 0;          // the terminal's cursor, 0 when not known
+  int termRow = 0;
+  int termAttr = -1;        // the attribute in force, -1 when not known
+  bool shapeKnown = false;
+  CursorShape shownShape = CursorShape::Underline;
+  uint64_t presentedChanges = 0;  // Con.changes at the last frame
+  long long lastPresentMs = 0;
+
+  volatile sig_atomic_t resized = 0;     // SIGWINCH/SIGCONT: redraw everything
+  volatile sig_atomic_t timerArmed = 0;  // a late frame is due from SIGALRM
+  volatile sig_atomic_t restored = 0;    // the modes are back: send nothing more
+  long long bytesSent = 0;
+};
+
+extern TerminalState Term;
+
+// ---- term_out.cpp: the presenter.  Everything here is safe in a signal
+// handler: it reads the precomputed strings and writes with write(2).
+
+// Sends the differences between the screen model and `Term.shown` (all of
+// it after a clear when the shown copy is not valid or the terminal was
+// resized), then the cursor's shape and place, in one write.  Callers
+// outside the SIGALRM handler hold the timer signal off (TimerHold).
+void PresentFrame();
+// Writes all bytes to the terminal, counting them.
+void WriteToTerminal(const char* bytes, size_t length);
+// Milliseconds of a monotonic clock.
+long long MonotonicMs();
+
+// Keeps SIGALRM (the late frame) from arriving while the main path writes
+// to the terminal, and lets it in again.
+struct TimerHold {
+  sigset_t saved;
+};
+void HoldTimer(TimerHold& hold);
+void ReleaseTimer(const TimerHold& hold);
+
+// ---- term_signals.cpp
+
+// SIGTERM and SIGHUP: restore, then end by the same signal.  SIGSEGV,
+// SIGBUS, SIGFPE, SIGABRT: restore before dying.  SIGWINCH and SIGCONT:
+// redraw everything at the next frame.  SIGALRM: the late frame.
+void InstallTerminalSignals();
+// SIGINT (kill -INT, or Ctrl-C where the terminal still sends signals):
+// Ctrl-Break.
+void InstallBreakSignal();
+// A late frame in `ms` milliseconds, when none is armed.
+void ArmPresentTimer(long long ms);
+void DisarmPresentTimer();
+// The restore string and the modes found at start, once.  Safe in a signal
+// handler.
+void RestoreTerminalModes();

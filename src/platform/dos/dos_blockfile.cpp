@@ -1,0 +1,169 @@
+// Untyped files: block reads and writes in records of 1 or 128 bytes, erase
+// and rename.
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/dos/dos_hostio.h"
+#include "platform/dos/dos_resolve.h"
+#include "platform/dos/dos_state.h"
+
+struct BlockFileImpl {
+  bool bound = false;
+  std::string name;  // the DOS name bound
+  int fd = -1;
+  std::size_t recordSize = 128;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+BlockFile::BlockFile() : impl(std::make_unique<BlockFileImpl>()) {}
+BlockFile::~BlockFile() {
+  if (impl && impl->fd >= 0) ::close(impl->fd);
+}
+BlockFile::BlockFile(BlockFile&&) noexcept = default;
+BlockFile& BlockFile::operator=(BlockFile&& other) noexcept {
+  if (this != &other) {
+    if (impl && impl->fd >= 0) ::close(impl->fd);
+    impl = std::move(other.impl);
+  }
+  return *this;
+}
+
+namespace {
+BlockFileImpl& State(BlockFile& f) {
+  if (!f.impl) f.impl = std::make_unique<BlockFileImpl>();
+  return *f.impl;
+}
+
+void CloseQuietly(BlockFileImpl& b) {
+  if (b.fd >= 0) ::close(b.fd);
+  b.fd = -1;
+}
+
+// Keeps the descriptor and what identifies the file on disk.
+void Adopt(BlockFileImpl& b, int fd, int recordSize) {
+  b.fd = fd;
+  b.recordSize = recordSize > 0 ? static_cast<std::size_t>(recordSize) : 128;
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    b.device = st.st_dev;
+    b.inode = st.st_ino;
+  }
+}
+
+enum class OpenKind { ReadWrite, ReadOnly, Create };
+
+void OpenBlock(BlockFile& f, int recordSize, OpenKind kind) {
+  BlockFileImpl& b = State(f);
+  if (!b.bound) return SetIoCode(102);
+  CloseQuietly(b);
+  HostTarget target;
+  int code = 0;
+  bool resolved = kind == OpenKind::Create ? ResolveForCreate(b.name, target, code)
+                                           : ResolveExisting(b.name, target, code);
+  if (!resolved) return SetIoCode(code);
+  int fd = kind == OpenKind::Create ? CreatePlainFile(target.path.c_str(), false, code)
+                                    : OpenPlainFile(target.path.c_str(), kind == OpenKind::ReadWrite, code);
+  if (fd < 0) return SetIoCode(code);
+  Adopt(b, fd, recordSize);
+}
+}  // namespace
+
+void FileBind(BlockFile& f, std::string_view name) {
+  BlockFileImpl& b = State(f);
+  CloseQuietly(b);
+  b.bound = true;
+  b.name.assign(name);
+}
+
+void FileOpen(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::ReadWrite); }
+void FileOpenRead(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::ReadOnly); }
+void FileCreate(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::Create); }
+
+std::size_t FileReadBlock(BlockFile& f, void* buffer, std::size_t count) {
+  BlockFileImpl& b = State(f);
+  if (b.fd < 0) {
+    SetIoCode(103);
+    return 0;
+  }
+  if (count == 0) return 0;
+  ssize_t n = ReadFull(b.fd, static_cast<char*>(buffer), count * b.recordSize);
+  if (n < 0) {
+    SetIoCode(100);
+    return 0;
+  }
+  return static_cast<std::size_t>(n) / b.recordSize;
+}
+
+std::size_t FileWriteBlock(BlockFile& f, const void* buffer, std::size_t count) {
+  BlockFileImpl& b = State(f);
+  if (b.fd < 0) {
+    SetIoCode(103);
+    return 0;
+  }
+  std::size_t bytes = count * b.recordSize;
+  std::size_t done = WriteAll(b.fd, static_cast<const char*>(buffer), bytes);
+  if (done < bytes) SetIoCode(101);
+  return done / b.recordSize;
+}
+
+void FileClose(BlockFile& f) {
+  BlockFileImpl& b = State(f);
+  if (b.fd < 0) return SetIoCode(103);
+  int rc = ::close(b.fd);
+  b.fd = -1;
+  if (rc != 0 && errno != EINTR) SetIoCode(DosCodeFromErrno(errno, true));
+}
+
+void FileErase(BlockFile& f) {
+  BlockFileImpl& b = State(f);
+  if (!b.bound) return SetIoCode(102);
+  HostTarget target;
+  int code = 0;
+  if (!ResolveExisting(b.name, target, code)) return SetIoCode(code);
+  struct stat st;
+  if (::lstat(target.path.c_str(), &st) != 0) return SetIoCode(DosCodeFromErrno(errno, true));
+  // A link to a file is that file: its attributes decide; the link goes.
+  struct stat shown = st;
+  if (S_ISLNK(st.st_mode) && ::stat(target.path.c_str(), &shown) != 0) return SetIoCode(2);
+  if (S_ISDIR(shown.st_mode) || !(shown.st_mode & S_IWUSR)) return SetIoCode(5);
+  if (::unlink(target.path.c_str()) != 0) SetIoCode(DosCodeFromErrno(errno, true));
+}
+
+void FileRename(BlockFile& f, std::string_view newName) {
+  BlockFileImpl& b = State(f);
+  if (!b.bound) return SetIoCode(102);
+  HostTarget from, to;
+  int code = 0;
+  if (!ResolveExisting(b.name, from, code)) return SetIoCode(code);
+  if (!ResolveForCreate(newName, to, code)) return SetIoCode(code);
+  if (to.drive != from.drive) return SetIoCode(17);
+  if (to.exists) return SetIoCode(5);
+  // RENAME_NOREPLACE: the target cannot appear between the check and the
+  // rename; where the filesystem lacks it, a hard link does the same.
+  if (::renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) == 0) {
+    b.name.assign(newName);
+    return;
+  }
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    if (::link(from.path.c_str(), to.path.c_str()) == 0) {
+      ::unlink(from.path.c_str());
+      b.name.assign(newName);
+      return;
+    }
+    err = errno;
+  }
+  SetIoCode(DosCodeFromErrno(err, true));
+}
+
+bool FileSameAs(const BlockFile& a, const BlockFile& b) {
+  if (!a.impl || !b.impl || a.impl->fd < 0 || b.impl->fd < 0) return false;
+  return a.impl->device == b.impl->device && a.impl->inode == b.impl->inode;
+}

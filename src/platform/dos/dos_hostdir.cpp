@@ -1,0 +1,396 @@
+// DOS paths to host paths over the tree of named directories; the current
+// directory; created names.
+#include "platform/dos/dos_hostdir.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/dos/dos_cp437.h"
+#include "platform/dos/dos_resolve.h"
+#include "platform/dos/dos_state.h"
+
+DosNamesState Names;
+
+namespace {
+constexpr std::size_t kMaxComponent = 79;
+constexpr std::size_t kCachedDirs = 8192;  // slots, a power of two
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+// A component without the blanks that pad its name or extension.
+void CleanPart(std::string_view raw, PathPart& p) {
+  std::string_view whole = TrimBlanks(raw);
+  std::size_t dot = whole.rfind('.');
+  if (whole == "." || whole == ".." || dot == std::string_view::npos) {
+    p.given.assign(whole);
+  } else {
+    p.given.assign(TrimBlanks(whole.substr(0, dot)));
+    std::string_view ext = TrimBlanks(whole.substr(dot + 1));
+    if (!ext.empty()) {
+      p.given += '.';
+      p.given.append(ext);
+    }
+  }
+  if (p.given.size() > kMaxComponent) p.given.resize(kMaxComponent);
+  p.upper.assign(p.given);
+  UpperAscii(p.upper);
+}
+
+HostDir* NewNode() { return &Names.nodes.emplace_back(); }
+
+HostDir* RootDir(int drive) {
+  if (Names.roots.size() < Dos.drives.size()) Names.roots.resize(Dos.drives.size(), nullptr);
+  HostDir*& root = Names.roots[static_cast<std::size_t>(drive)];
+  if (!root) {
+    root = NewNode();
+    root->hostName = Dos.drives[static_cast<std::size_t>(drive)].root;
+    root->drive = drive;
+  }
+  return root;
+}
+
+// The child node named `dos`, made with host name `host` when missing.
+HostDir* ChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
+  if (HostDir* kid = Names.children.Find(&dir, dos)) return kid;
+  HostDir* child = NewNode();
+  child->parent = &dir;
+  child->hostName.assign(host);
+  child->dosName.assign(dos);
+  child->drive = dir.drive;
+  Names.children.Insert(child);
+  return child;
+}
+
+HostDir* ExistingChild(HostDir& dir, std::string_view dos) { return Names.children.Find(&dir, dos); }
+
+// Reads and names the entries of `dir`; false when it cannot be read.
+bool NamedListing(HostDir& dir, Listing& listing) {
+  int fd = OpenRealDirectory(HostPathOf(dir), O_RDONLY);
+  if (fd < 0) return false;
+  bool ok = ReadListing(fd, listing);
+  ::close(fd);
+  AssignNames(listing, dir.pins);
+  return ok;
+}
+
+// The node of the subdirectory `host` of `dir`, named as a find would name it.
+HostDir* ChildByHostName(HostDir& dir, std::string_view host) {
+  std::string_view pinned;
+  if (dir.pins.FindHost(host, pinned)) return ChildNode(dir, std::string(pinned), host);
+  Listing listing;
+  NamedListing(dir, listing);
+  for (const ListEntry& e : listing.entries) {
+    if (listing.HostName(e) != host) continue;
+    PinName(dir, e.dos.view(), host);
+    return ChildNode(dir, e.dos.view(), host);
+  }
+  // Unreadable parent: the name it would have on its own.
+  std::string form;
+  bool exact = Cp437FromHost(host, form);
+  UpperAscii(form);
+  ShortName dos;
+  if (exact && IsShortName(form)) dos.assign(form);
+  else dos = MakeAlias(form, 1);
+  PinName(dir, dos.view(), host);
+  return ChildNode(dir, dos.view(), host);
+}
+
+HostDir* CwdDir() {
+  if (Names.cwd) return Names.cwd;
+  const DosDrive& drive = Dos.drives[static_cast<std::size_t>(Dos.currentDrive)];
+  HostDir* node = RootDir(Dos.currentDrive);
+  std::string_view rest(Dos.cwdHost);
+  rest.remove_prefix(std::min(rest.size(), drive.root == "/" ? std::size_t{0} : drive.root.size()));
+  while (!rest.empty()) {
+    while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+    std::size_t cut = rest.find('/');
+    std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut);
+    if (!part.empty()) node = ChildByHostName(*node, part);
+  }
+  Names.cwd = node;
+  return node;
+}
+
+// The cache slot of an absolute directory path (drive and parts in upper
+// case); kCachedDirs when the path has '.' or '..' (not cached).
+std::size_t CacheSlot(const DosPathParts& path, std::size_t count) {
+  uint64_t h = 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(path.drive);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& part = path.parts[i].upper;
+    if (part == "." || part == "..") return kCachedDirs;
+    for (char c : part) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    h = (h ^ '\\') * 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29)) & (kCachedDirs - 1);
+}
+
+// True when `node` is the directory these parts name from the drive root.
+bool NodeNames(const HostDir* node, const DosPathParts& path, std::size_t count) {
+  for (std::size_t i = count; i-- > 0; node = node->parent)
+    if (!node || !node->parent || node->dosName.view() != path.parts[i].upper) return false;
+  return node && !node->parent && node->drive == path.drive;
+}
+
+// Walks `count` components from `node`.
+HostDir* Walk(HostDir* node, const DosPathParts& path, std::size_t count, int& code) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string& part = path.parts[i].upper;
+    if (part == ".") continue;
+    if (part == "..") {
+      if (node->parent) node = node->parent;
+      continue;
+    }
+    if (HostDir* kid = ExistingChild(*node, part)) {
+      node = kid;
+      continue;
+    }
+    if (Names.lastDir == node && Names.lastDos.view() == part) {
+      node = ChildNode(*node, part, Names.lastHost);
+      continue;
+    }
+    std::string host;
+    if (!LookupEntry(*node, part, host)) {
+      code = 3;
+      return nullptr;
+    }
+    node = ChildNode(*node, part, host);
+  }
+  return node;
+}
+
+bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// Resolves all of `name` but its last component, which is returned too.
+HostDir* ResolveParent(std::string_view name, DosPathParts& path, int& code) {
+  if (!SplitDosPath(name, path, code)) return nullptr;
+  if (path.parts.empty()) {
+    code = 3;
+    return nullptr;
+  }
+  HostDir* dir = ResolveDirParts(path, path.parts.size() - 1, code);
+  if (!dir) return nullptr;
+  // The directory may have been swapped for a link since it was named.
+  int fd = OpenRealDirectory(HostPathOf(*dir), O_PATH);
+  if (fd < 0) {
+    code = 3;
+    return nullptr;
+  }
+  ::close(fd);
+  return dir;
+}
+
+bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& code) {
+  static thread_local DosPathParts path;
+  HostDir* dir = ResolveParent(dosName, path, code);
+  if (!dir) return false;
+  const PathPart& last = path.parts.back();
+  out.drive = dir->drive;
+  if (last.upper == "." || last.upper == "..") {
+    HostDir* self = ResolveDirParts(path, path.parts.size(), code);
+    if (!self) return false;
+    out.path = HostPathOf(*self);
+    out.exists = true;
+    return true;
+  }
+  if (last.upper.empty() || HasWildcard(last.upper)) {
+    code = creating ? 3 : 2;
+    return false;
+  }
+  std::string dirPath = HostPathOf(*dir);
+  std::string host;
+  if (LookupEntry(*dir, last.upper, host)) {
+    out.path = HostJoin(dirPath, host);
+    struct stat st;
+    out.exists = ::lstat(out.path.c_str(), &st) == 0;
+    if (out.exists || !creating) return true;
+    // The file this name was shown for is gone: the name now names what is
+    // created under it.
+    std::string fresh = HostFromCp437(last.given);
+    dir->pins.Repoint(last.upper, fresh);
+    out.path = HostJoin(dirPath, fresh);
+    return true;
+  }
+  struct stat st;
+  if (::stat(dirPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    code = 3;
+    return false;
+  }
+  if (!creating) {
+    code = 2;
+    return false;
+  }
+  out.path = HostJoin(dirPath, HostFromCp437(last.given));
+  out.exists = false;
+  return true;
+}
+}  // namespace
+
+std::size_t ChildTable::SlotOf(const HostDir* parent, std::string_view dos) const {
+  std::size_t h = reinterpret_cast<std::uintptr_t>(parent) * 0x9E3779B97F4A7C15ull;
+  for (char c : dos) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return (h ^ (h >> 29)) & (slots_.size() - 1);
+}
+
+HostDir* ChildTable::Find(const HostDir* parent, std::string_view dos) const {
+  if (slots_.empty()) return nullptr;
+  for (std::size_t i = SlotOf(parent, dos);; i = (i + 1) & (slots_.size() - 1)) {
+    HostDir* d = slots_[i];
+    if (!d) return nullptr;
+    if (d->parent == parent && d->dosName.view() == dos) return d;
+  }
+}
+
+void ChildTable::Insert(HostDir* child) {
+  if ((count_ + 1) * 2 > slots_.size()) {
+    std::vector<HostDir*> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+    count_ = 0;
+    for (HostDir* d : old)
+      if (d) Insert(d);
+  }
+  std::size_t i = SlotOf(child->parent, child->dosName.view());
+  while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = child;
+  ++count_;
+}
+
+int OpenRealDirectory(const std::string& path, int flags) {
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags | O_DIRECTORY | O_CLOEXEC);
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+  if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
+  char real[PATH_MAX];  // a kernel without openat2: the path must be its own real path
+  if (!::realpath(path.c_str(), real) || path != real) {
+    errno = ELOOP;
+    return -1;
+  }
+  return ::open(path.c_str(), flags | O_DIRECTORY | O_CLOEXEC);
+}
+
+std::string HostPathOf(const HostDir& dir) {
+  std::size_t size = 0;
+  for (const HostDir* d = &dir; d; d = d->parent) size += d->hostName.size() + 1;
+  std::string out(size, '/');
+  // Filled from the end: each name after its '/'.
+  std::size_t end = size;
+  for (const HostDir* d = &dir; d; d = d->parent) {
+    end -= d->hostName.size();
+    std::memcpy(out.data() + end, d->hostName.data(), d->hostName.size());
+    if (d->parent) --end;
+  }
+  out.erase(0, end);
+  // A root of "/" gives "//name": one slash is enough.
+  if (out.size() > 1 && out[0] == '/' && out[1] == '/') out.erase(0, 1);
+  return out;
+}
+
+bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
+  // A DOS name ends at its first NUL.
+  path = path.substr(0, path.find('\0'));
+  // The parts' texts keep their storage from one call to the next.
+  std::size_t used = 0;
+  out.absolute = false;
+  out.drive = Dos.currentDrive;
+  if (path.size() >= 2 && path[1] == ':') {
+    const DosDrive* d = FindDrive(path[0]);
+    if (!d) {
+      code = 15;
+      return false;
+    }
+    out.drive = static_cast<int>(d - Dos.drives.data());
+    path.remove_prefix(2);
+  }
+  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) out.absolute = true;
+  while (!path.empty()) {
+    std::size_t cut = 0;
+    while (cut < path.size() && path[cut] != '\\' && path[cut] != '/') ++cut;
+    if (cut == path.size()) cut = std::string_view::npos;
+    std::string_view raw = path.substr(0, cut);
+    path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    if (raw.empty() && !path.empty()) continue;
+    if (used == out.parts.size()) out.parts.emplace_back();
+    CleanPart(raw, out.parts[used++]);
+  }
+  out.parts.resize(used);
+  // "C:\" names the root itself: no empty last component for a lone root.
+  if (out.parts.size() == 1 && out.parts[0].given.empty() && out.absolute) out.parts.clear();
+  return true;
+}
+
+HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code) {
+  bool fromCwd = !path.absolute && path.drive == Dos.currentDrive;
+  if (fromCwd) return Walk(CwdDir(), path, count, code);
+  std::size_t slot = CacheSlot(path, count);
+  if (slot < kCachedDirs) {
+    if (Names.dirCache.empty()) Names.dirCache.assign(kCachedDirs, nullptr);
+    HostDir* hit = Names.dirCache[slot];
+    if (hit && NodeNames(hit, path, count)) return hit;
+  }
+  HostDir* node = Walk(RootDir(path.drive), path, count, code);
+  if (node && slot < kCachedDirs) Names.dirCache[slot] = node;
+  return node;
+}
+
+bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName) {
+  std::string_view pinned;
+  if (dir.pins.FindDos(dosUpper, pinned)) {
+    hostName.assign(pinned);
+    return true;
+  }
+  Listing listing;
+  if (!NamedListing(dir, listing) && listing.entries.empty()) return false;
+  for (const ListEntry& e : listing.entries) {
+    if (e.dos.view() != dosUpper) continue;
+    hostName.assign(listing.HostName(e));
+    PinName(dir, e.dos.view(), hostName);
+    return true;
+  }
+  return false;
+}
+
+void PinName(HostDir& dir, std::string_view dos, std::string_view host) {
+  std::string_view pinned;
+  if (!dir.pins.FindDos(dos, pinned)) dir.pins.Add(dos, host);
+}
+
+bool ResolveExisting(std::string_view dosName, HostTarget& out, int& code) {
+  return ResolveName(dosName, false, out, code);
+}
+
+bool ResolveForCreate(std::string_view dosName, HostTarget& out, int& code) {
+  return ResolveName(dosName, true, out, code);
+}
+
+void ForgetNames() {
+  unsigned next = Names.generation + 1;
+  Names = DosNamesState{};
+  Names.generation = next;
+}
+
+std::string GetCurrentDir(int drive) {
+  if (drive != 0) return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
+  std::vector<const HostDir*> chain;
+  for (const HostDir* d = CwdDir(); d->parent; d = d->parent) chain.push_back(d);
+  std::string out(1, Dos.drives[static_cast<std::size_t>(Dos.currentDrive)].letter);
+  out += ":\\";
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (it != chain.rbegin()) out += '\\';
+    out.append((*it)->dosName.view());
+  }
+  return out;
+}

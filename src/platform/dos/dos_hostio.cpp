@@ -1,0 +1,113 @@
+// Opening, creating, reading and writing host files the way DOS programs
+// expect: plain files only, read-only files refused for writing.
+#include "platform/dos/dos_hostio.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dos.h"
+
+std::size_t WriteAll(int fd, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+ssize_t ReadFull(int fd, char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::read(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (done == 0) return -1;
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+namespace {
+// Drops O_NONBLOCK again once the descriptor is known to be a plain file.
+void MakeBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+// Refuses what is not a plain file, or a read-only one when writing.
+bool AcceptableFile(const struct stat& st, bool forWrite) {
+  if (!S_ISREG(st.st_mode)) return false;
+  return !forWrite || (st.st_mode & S_IWUSR);
+}
+}  // namespace
+
+int OpenPlainFile(const char* path, bool forWrite, int& code) {
+  struct stat st;
+  if (::stat(path, &st) != 0) {
+    code = DosCodeFromErrno(errno);
+    return -1;
+  }
+  if (!AcceptableFile(st, forWrite)) {
+    code = 5;
+    return -1;
+  }
+  // O_NONBLOCK: a FIFO swapped in after the check must not hang the open.
+  int fd = ::open(path, (forWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    code = DosCodeFromErrno(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0 || !AcceptableFile(st, forWrite)) {
+    ::close(fd);
+    code = 5;
+    return -1;
+  }
+  MakeBlocking(fd);
+  return fd;
+}
+
+int CreatePlainFile(const char* path, bool noFollow, int& code) {
+  struct stat st;
+  bool present = (noFollow ? ::lstat(path, &st) : ::stat(path, &st)) == 0;
+  if (present && !AcceptableFile(st, true)) {
+    code = 5;
+    return -1;
+  }
+  // A name that is not there yet is made new (O_EXCL): a link that leads
+  // nowhere, or one planted after the check, is refused (EEXIST, code 5)
+  // instead of creating a file wherever it points.
+  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0) |
+              (present ? 0 : O_EXCL);
+  int fd = ::open(path, flags, 0666);
+  if (fd < 0) {
+    code = errno == ELOOP ? 5 : DosCodeFromErrno(errno, true);
+    return -1;
+  }
+  // Empty the file only once it is known to be a plain writable file.
+  if (::fstat(fd, &st) != 0 || !AcceptableFile(st, true)) {
+    ::close(fd);
+    code = 5;
+    return -1;
+  }
+  if (::ftruncate(fd, 0) != 0) {
+    code = DosCodeFromErrno(errno, true);
+    ::close(fd);
+    return -1;
+  }
+  MakeBlocking(fd);
+  return fd;
+}

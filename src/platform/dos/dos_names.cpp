@@ -1,0 +1,355 @@
+// Short names and aliases, and the naming of a directory's listing.
+#include "platform/dos/dos_names.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dos/dos_cp437.h"
+
+void ShortName::assign(std::string_view s) {
+  len = static_cast<uint8_t>(std::min<std::size_t>(s.size(), sizeof text));
+  std::memcpy(text, s.data(), len);
+}
+
+void UpperAscii(std::string& s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+}
+
+std::string UpperedAscii(std::string_view s) {
+  std::string out(s);
+  UpperAscii(out);
+  return out;
+}
+
+namespace {
+// Which bytes may stand in an upper-cased 8.3 name.
+struct ShortCharTable {
+  bool valid[256] = {};
+  ShortCharTable() {
+    for (int c = 128; c < 256; ++c) valid[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) valid[c] = true;
+    for (int c = '0'; c <= '9'; ++c) valid[c] = true;
+    for (const char* p = "$%'-_@~`!()^#&"; *p; ++p) valid[static_cast<unsigned char>(*p)] = true;
+  }
+};
+const ShortCharTable kShortChars;
+
+bool IsShortChar(char c) { return kShortChars.valid[static_cast<unsigned char>(c)]; }
+
+char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A hash of a name, eight bytes at a time.
+std::size_t HashText(std::string_view key) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+  const char* p = key.data();
+  std::size_t n = key.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  }
+  uint64_t rest = 0;
+  for (std::size_t i = 0; i < n; ++i) rest |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  h = (h ^ rest) * 0x94D049BB133111EBull;
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// The upper-cased 8.3 form of a plain ASCII host name, in one pass; false
+// when the name is no valid 8.3 name (or not plain ASCII: `ascii` false).
+bool AsciiShortForm(std::string_view host, ShortName& out, bool& ascii) {
+  ascii = true;
+  for (char c : host)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  if (!ascii || host.empty() || host.size() > 12) return false;
+  std::size_t dot = std::string_view::npos;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    char c = host[i];
+    if (c == '.') {
+      if (dot != std::string_view::npos) return false;
+      dot = i;
+      out.text[i] = c;
+      continue;
+    }
+    c = UpperByte(c);
+    if (!IsShortChar(c)) return false;
+    out.text[i] = c;
+  }
+  out.len = static_cast<uint8_t>(host.size());
+  if (dot == std::string_view::npos) return host.size() <= 8;
+  return dot >= 1 && dot <= 8 && host.size() - dot - 1 >= 1 && host.size() - dot - 1 <= 3;
+}
+
+struct IndexSlot {
+  std::string_view key;
+  int value = 0;
+  bool used = false;
+};
+
+// An open-addressing set of texts with a value each, over storage that is
+// kept from one directory to the next: no allocation per entry.
+class TextIndex {
+ public:
+  TextIndex(std::vector<IndexSlot>& storage, std::size_t capacity) : slots_(storage) {
+    std::size_t size = 8;
+    while (size < capacity * 2) size <<= 1;
+    slots_.assign(size, IndexSlot{});
+  }
+  // The value stored for `key`, or nullptr.
+  int* Find(std::string_view key) { return Find(key, HashText(key)); }
+  int* Find(std::string_view key, std::size_t hash) {
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      IndexSlot& s = slots_[i];
+      if (!s.used) return nullptr;
+      if (s.key == key) return &s.value;
+    }
+  }
+  // Stores `key` with `value` unless it is there; returns its value slot.
+  int& Insert(std::string_view key, int value) { return Insert(key, value, HashText(key)); }
+  int& Insert(std::string_view key, int value, std::size_t hash) {
+    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+      IndexSlot& s = slots_[i];
+      if (!s.used) {
+        s = IndexSlot{key, value, true};
+        return s.value;
+      }
+      if (s.key == key) return s.value;
+    }
+  }
+
+ private:
+  std::vector<IndexSlot>& slots_;
+};
+
+// Working storage of AssignNames, kept between directories.
+struct NamingScratch {
+  std::vector<IndexSlot> pinnedHosts, taken, candidateCount, nextTail, pinnedFormSlots;
+  std::vector<ShortName> pinnedForms;
+  std::vector<std::string_view> pinnedDos;
+  std::vector<uint32_t> needAlias, candidates;
+  std::vector<std::size_t> candidateHashes;
+  std::vector<ShortName> firstAliases;
+  std::string form;
+};
+
+std::size_t PinCount(const PinTable& pins) {
+  std::size_t n = 0;
+  pins.ForEach([&](std::string_view, std::string_view) { ++n; });
+  return n;
+}
+}  // namespace
+
+bool IsShortName(std::string_view name) {
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  for (char c : base)
+    if (!IsShortChar(c)) return false;
+  for (char c : ext)
+    if (!IsShortChar(c)) return false;
+  return true;
+}
+
+ShortName MakeAlias(std::string_view cp437Name, unsigned n) {
+  // Leading blanks and dots are dropped; the basis is taken from the
+  // characters before the first dot, the extension from those after the
+  // last one, blanks left out of both.
+  std::size_t start = 0;
+  while (start < cp437Name.size() && (cp437Name[start] == ' ' || cp437Name[start] == '.')) ++start;
+  std::string_view name = cp437Name.substr(start);
+  std::size_t lastDot = name.rfind('.');
+  auto clean = [](char c) {
+    c = UpperByte(c);
+    return IsShortChar(c) ? c : '_';
+  };
+  char basis[8];
+  std::size_t basisLen = 0;
+  for (std::size_t i = 0; i < name.size() && name[i] != '.' && basisLen < sizeof basis; ++i)
+    if (name[i] != ' ') basis[basisLen++] = clean(name[i]);
+  char ext[3];
+  std::size_t extLen = 0;
+  if (lastDot != std::string_view::npos)
+    for (std::size_t i = lastDot + 1; i < name.size() && extLen < sizeof ext; ++i)
+      if (name[i] != ' ') ext[extLen++] = clean(name[i]);
+  if (basisLen == 0) basis[basisLen++] = '_';
+  // "~N": at most seven characters, so one basis character always stays.
+  char digits[12];
+  std::size_t digitCount = 0;
+  do {
+    digits[digitCount++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && digitCount < 6);
+  char tail[8];
+  std::size_t tailLen = 0;
+  tail[tailLen++] = '~';
+  while (digitCount > 0) tail[tailLen++] = digits[--digitCount];
+  std::size_t keep = std::min(basisLen, 8 - tailLen);
+  ShortName out;
+  std::memcpy(out.text, basis, keep);
+  std::memcpy(out.text + keep, tail, tailLen);
+  out.len = static_cast<uint8_t>(keep + tailLen);
+  if (extLen > 0) {
+    out.text[out.len++] = '.';
+    std::memcpy(out.text + out.len, ext, extLen);
+    out.len = static_cast<uint8_t>(out.len + extLen);
+  }
+  return out;
+}
+
+bool PinTable::FindDos(std::string_view dos, std::string_view& host) const {
+  bool found = false;
+  ForEach([&](std::string_view d, std::string_view h) {
+    if (!found && d == dos) {
+      host = h;
+      found = true;
+    }
+  });
+  return found;
+}
+
+bool PinTable::FindHost(std::string_view host, std::string_view& dos) const {
+  bool found = false;
+  ForEach([&](std::string_view d, std::string_view h) {
+    if (!found && h == host) {
+      dos = d;
+      found = true;
+    }
+  });
+  return found;
+}
+
+void PinTable::Add(std::string_view dos, std::string_view host) {
+  packed += static_cast<char>(dos.size());
+  packed.append(dos);
+  packed += static_cast<char>(host.size() & 0xFF);
+  packed += static_cast<char>(host.size() >> 8);
+  packed.append(host);
+}
+
+void PinTable::Repoint(std::string_view dos, std::string_view host) {
+  PinTable kept;
+  ForEach([&](std::string_view d, std::string_view h) {
+    if (d != dos) kept.Add(d, h);
+  });
+  kept.Add(dos, host);
+  packed = std::move(kept.packed);
+}
+
+void Listing::Add(std::string_view host, uint8_t type) {
+  ListEntry e;
+  e.nameOffset = static_cast<uint32_t>(names.size());
+  e.nameLength = static_cast<uint16_t>(host.size());
+  e.type = type;
+  names.append(host);
+  names += '\0';  // host names are handed to system calls as they stand
+  entries.push_back(e);
+}
+
+namespace {
+// The upper-cased 8.3 form of a host name, when it has one: `ascii` tells
+// whether the name is plain ASCII (else it went through code page 437 in
+// `form`).
+bool ShortFormOf(std::string_view host, ShortName& out, bool& ascii, std::string& form) {
+  bool isShort = AsciiShortForm(host, out, ascii);
+  if (ascii) return isShort;
+  form.clear();
+  bool exact = Cp437FromHost(host, form);
+  UpperAscii(form);
+  isShort = exact && IsShortName(form);
+  if (isShort) out.assign(form);
+  return isShort;
+}
+}  // namespace
+
+void AssignNames(Listing& listing, const PinTable& pins) {
+  static thread_local NamingScratch scratch;
+  std::vector<ListEntry>& entries = listing.entries;
+  const std::size_t pinCount = PinCount(pins);
+  TextIndex pinnedHosts(scratch.pinnedHosts, pinCount);
+  TextIndex taken(scratch.taken, entries.size() + pinCount);
+  std::vector<std::string_view>& pinnedDos = scratch.pinnedDos;
+  pinnedDos.clear();
+  pins.ForEach([&](std::string_view dos, std::string_view host) {
+    pinnedHosts.Insert(host, static_cast<int>(pinnedDos.size()));
+    pinnedDos.push_back(dos);
+    taken.Insert(dos, 0);
+  });
+
+  // Pinned names stay; the others get their 8.3 candidate where they have one.
+  std::vector<uint32_t>& needAlias = scratch.needAlias;
+  std::vector<uint32_t>& candidates = scratch.candidates;
+  std::vector<std::size_t>& hashes = scratch.candidateHashes;
+  needAlias.clear();
+  candidates.clear();
+  hashes.clear();
+  std::string& form = scratch.form;
+  // The short forms of the pinned entries still count in the uniqueness test:
+  // a file "abc" beside a directory "ABC" shown as ABC~1 is no more the only
+  // one of its form than it was when the directory was first read.
+  std::vector<ShortName>& pinnedForms = scratch.pinnedForms;
+  pinnedForms.clear();
+  pinnedForms.reserve(pinCount);
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    ListEntry& e = entries[i];
+    std::string_view host = listing.HostName(e);
+    bool ascii = true;
+    ShortName shortForm;
+    bool isShort = ShortFormOf(host, shortForm, ascii, form);
+    if (const int* pin = pinCount ? pinnedHosts.Find(host) : nullptr) {
+      e.dos.assign(pinnedDos[static_cast<std::size_t>(*pin)]);
+      e.pinned = true;
+      if (isShort && pinnedForms.size() < pinCount) pinnedForms.push_back(shortForm);
+      continue;
+    }
+    e.ascii = ascii;
+    if (isShort) e.dos = shortForm;
+    if (isShort) {
+      candidates.push_back(i);
+      hashes.push_back(HashText(e.dos.view()));
+    } else {
+      needAlias.push_back(i);
+    }
+  }
+  TextIndex candidateCount(scratch.candidateCount, candidates.size());
+  for (std::size_t k = 0; k < candidates.size(); ++k) ++candidateCount.Insert(entries[candidates[k]].dos.view(), 0, hashes[k]);
+  TextIndex pinnedFormIndex(scratch.pinnedFormSlots, pinnedForms.size());
+  for (const ShortName& f : pinnedForms) pinnedFormIndex.Insert(f.view(), 0);
+  for (std::size_t k = 0; k < candidates.size(); ++k) {
+    std::string_view name = entries[candidates[k]].dos.view();
+    if (*candidateCount.Find(name, hashes[k]) == 1 && !taken.Find(name, hashes[k]) &&
+        (pinnedForms.empty() || !pinnedFormIndex.Find(name, hashes[k]))) {
+      taken.Insert(name, 0, hashes[k]);
+    } else {
+      needAlias.push_back(candidates[k]);
+    }
+  }
+  if (needAlias.empty()) return;
+
+  // Aliases in the byte order of the host names, each the lowest free tail.
+  std::sort(needAlias.begin(), needAlias.end(), [&](uint32_t a, uint32_t b) {
+    return listing.HostName(entries[a]) < listing.HostName(entries[b]);
+  });
+  TextIndex nextTail(scratch.nextTail, needAlias.size());
+  std::vector<ShortName>& firstAliases = scratch.firstAliases;
+  firstAliases.assign(needAlias.size(), ShortName{});
+  for (std::size_t k = 0; k < needAlias.size(); ++k) {
+    ListEntry& e = entries[needAlias[k]];
+    std::string_view host = listing.HostName(e);
+    if (!e.ascii) {
+      form.clear();
+      Cp437FromHost(host, form);
+      host = form;
+    }
+    // Names that share their first alias also share the search for a tail.
+    firstAliases[k] = MakeAlias(host, 1);
+    int& tail = nextTail.Insert(firstAliases[k].view(), 1);
+    ShortName alias = tail == 1 ? firstAliases[k] : MakeAlias(host, static_cast<unsigned>(tail));
+    while (taken.Find(alias.view())) alias = MakeAlias(host, static_cast<unsigned>(++tail));
+    e.dos = alias;
+    taken.Insert(e.dos.view(), 0);
+    ++tail;
+  }
+}

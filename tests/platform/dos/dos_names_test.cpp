@@ -1,0 +1,168 @@
+// Wildcards, short names, aliases and the naming of a directory's entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+
+#include "platform/dos.h"
+#include "platform/dos/dos_cp437.h"
+#include "platform/dos/dos_names.h"
+
+namespace {
+
+TEST(DosWildcard, MatchesAsTheFieldsSay) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  };
+  const Case cases[] = {
+      {"*.*", "README.TXT", true},     {"*.*", "README", true},       {"*.*", ".", true},
+      {"*", "README", true},           {"*", "README.TXT", false},    {"*.", "README", true},
+      {"*.", "README.TXT", false},     {"A*", "ABC", true},           {"A*", "ABC.D", false},
+      {"A*", "BA", false},             {"*.BAT", "AUTOEXEC.BAT", true}, {"*.bat", "autoexec.BAT", true},
+      {"*.BAT", "AUTOEXEC.BA", false}, {"*.BAT", "BAT", false},       {"AB?", "AB", true},
+      {"AB?", "ABC", true},            {"AB?", "ABCD", false},        {"A*B.C", "AXYZ.C", true},
+      {"A*B.C", "A.C", true},          {"???????.??", "AB.C", true},  {"R?AD.ME", "READ.ME", true},
+      {"READ.ME", "README", false},    {"*.T?T", "A.TXT", true},      {"*.T?T", "A.T", false},
+      {"*.T*", "A.T", true},           {"*.*", "..", true},           {"*.TXT", ".", false},
+      {"LONGERTHAN8.TXT", "LONGERTH.TXT", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+TEST(DosShortNames, ValidityOfUpperCasedNames) {
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"README.TXT", true}, {"A", true},           {"ABCDEFGH.IJK", true}, {"ABCDEFGHI", false},
+      {"A.BCDE", false},    {"A.", false},         {".A", false},          {"A.B.C", false},
+      {"A B", false},       {"A+B", false},        {"A,B", false},         {"A;B", false},
+      {"A=B", false},       {"A[B]", false},       {"$%'-_@~`", true},     {"!()^#&.~~~", true},
+      {"\x82T\xE9.TXT", true}, {"", false},        {"readme", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsShortName(c.name), c.valid) << "[" << c.name << "]";
+}
+
+TEST(DosShortNames, AliasesAsVfatBuildsThem) {
+  struct Case {
+    const char* name;
+    unsigned n;
+    const char* alias;
+  };
+  const Case cases[] = {
+      {"My Long Name.jpeg", 1, "MYLONG~1.JPE"},
+      {".bashrc", 1, "BASHRC~1"},
+      {"a.b.c", 1, "A~1.C"},
+      {"ab cd", 2, "ABCD~2"},
+      {"x+y=z[1].txt", 1, "X_Y_Z_~1.TXT"},
+      {"verylongname.txt", 10, "VERYL~10.TXT"},
+      {"verylongname.txt", 100, "VERY~100.TXT"},
+      {"name.", 1, "NAME~1"},
+      {"...", 1, "_~1"},
+      {"tar.gz.", 3, "TAR~3"},
+      {"\x82" "cole.txt", 1, "\x82" "COLE~1.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MakeAlias(c.name, c.n).view(), c.alias) << c.name << " ~" << c.n;
+}
+
+TEST(DosCp437, HostNamesCrossTheBoundary) {
+  struct Case {
+    const char* host;
+    const char* dos;
+    bool exact;
+  };
+  const Case cases[] = {
+      {"plain.txt", "plain.txt", true},
+      {"caf\xC3\xA9.txt", "caf\x82.txt", true},       // é
+      {"\xE2\x96\x88", "\xDB", true},                 // full block
+      {"\xE2\x82\xAC.txt", "_.txt", false},           // euro sign: not in CP437
+      {"bad\xFFname", "bad_name", false},             // not UTF-8
+      {"cut\xC3", "cut_", false},                     // truncated sequence
+      {"\xC0\xAF", "__", false},                      // overlong '/'
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(Cp437FromHost(c.host, out), c.exact) << c.host;
+    EXPECT_EQ(out, c.dos) << c.host;
+  }
+  EXPECT_EQ(HostFromCp437("caf\x82.txt"), "caf\xC3\xA9.txt");
+  for (int code = 128; code < 256; ++code) {
+    std::string one(1, static_cast<char>(code)), back;
+    EXPECT_TRUE(Cp437FromHost(HostFromCp437(one), back)) << code;
+    EXPECT_EQ(back, one) << code;
+  }
+}
+
+// DOS names of a listing of these host names, as "host=DOS" in host order.
+std::vector<std::string> Named(std::vector<std::string> hosts, const PinTable& pins = {}) {
+  Listing listing;
+  for (const auto& h : hosts) listing.Add(h, DT_REG);
+  AssignNames(listing, pins);
+  std::vector<std::string> out;
+  for (const ListEntry& e : listing.entries)
+    out.push_back(std::string(listing.HostName(e)) + "=" + std::string(e.dos.view()));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(DosAssignNames, UniqueShortNamesUpperCasedOthersAliasedInByteOrder) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Named({"readme.txt", "My Long Name.jpeg", "My Long Nose.jpeg"}),
+            (V{"My Long Name.jpeg=MYLONG~1.JPE", "My Long Nose.jpeg=MYLONG~2.JPE", "readme.txt=README.TXT"}));
+  // Listing order does not matter: the host byte order decides the tails.
+  EXPECT_EQ(Named({"My Long Nose.jpeg", "My Long Name.jpeg"}),
+            (V{"My Long Name.jpeg=MYLONG~1.JPE", "My Long Nose.jpeg=MYLONG~2.JPE"}));
+  // Same upper-cased form: neither keeps it.
+  EXPECT_EQ(Named({"readme.txt", "README.TXT"}), (V{"README.TXT=README~1.TXT", "readme.txt=README~2.TXT"}));
+  // An alias never takes a name a real short name has.
+  EXPECT_EQ(Named({"mylong~1.jpe", "My Long Name.jpeg"}),
+            (V{"My Long Name.jpeg=MYLONG~2.JPE", "mylong~1.jpe=MYLONG~1.JPE"}));
+  // Hosts names CP437 cannot show get aliases with '_'; others keep their
+  // code page 437 bytes in the alias too.
+  EXPECT_EQ(Named({"caf\xC3\xA9.txt", "\xE2\x82\xAC.txt", "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65.txt", "a+\xC3\xA9.txt"}),
+            (V{"a+\xC3\xA9.txt=A_\x82~1.TXT", "caf\xC3\xA9.txt=CAF\x82.TXT", "cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65.txt=CR\x8AMEB~1.TXT",
+               "\xE2\x82\xAC.txt=_~1.TXT"}));
+}
+
+TEST(DosAssignNames, TailsGoPastNineWithAShorterBasis) {
+  std::vector<std::string> hosts;
+  for (int i = 0; i < 12; ++i) hosts.push_back("longname" + std::to_string(100 + i) + ".txt");
+  std::vector<std::string> got = Named(hosts);
+  EXPECT_EQ(got.front(), "longname100.txt=LONGNA~1.TXT");
+  EXPECT_EQ(got[8], "longname108.txt=LONGNA~9.TXT");
+  EXPECT_EQ(got[9], "longname109.txt=LONGN~10.TXT");
+  EXPECT_EQ(got.back(), "longname111.txt=LONGN~12.TXT");
+}
+
+TEST(DosAssignNames, PinsKeepNamesAndReserveThem) {
+  using V = std::vector<std::string>;
+  PinTable pins;
+  pins.Add("MYLONG~1.JPE", "My Long Nose.jpeg");  // shown before the other was created
+  pins.Add("README.TXT", "readme.txt");           // shown, then README.TXT appeared
+  pins.Add("GONEAW~1.TXT", "gone away.txt");      // shown, since erased
+  EXPECT_EQ(Named({"My Long Name.jpeg", "My Long Nose.jpeg", "README.TXT", "readme.txt", "gone away too.txt"}, pins),
+            (V{"My Long Name.jpeg=MYLONG~2.JPE", "My Long Nose.jpeg=MYLONG~1.JPE", "README.TXT=README~1.TXT",
+               "gone away too.txt=GONEAW~2.TXT", "readme.txt=README.TXT"}));
+}
+
+TEST(DosPinTable, FindsBothWaysAndRepoints) {
+  PinTable pins;
+  pins.Add("A.TXT", "a.txt");
+  pins.Add("LONGNA~1", std::string(255, 'x'));
+  std::string_view found;
+  ASSERT_TRUE(pins.FindDos("LONGNA~1", found));
+  EXPECT_EQ(found, std::string(255, 'x'));
+  ASSERT_TRUE(pins.FindHost("a.txt", found));
+  EXPECT_EQ(found, "A.TXT");
+  EXPECT_FALSE(pins.FindDos("B.TXT", found));
+  pins.Repoint("A.TXT", "A.TXT");
+  ASSERT_TRUE(pins.FindDos("A.TXT", found));
+  EXPECT_EQ(found, "A.TXT");
+  EXPECT_FALSE(pins.FindHost("a.txt", found));
+}
+
+}  // namespace
