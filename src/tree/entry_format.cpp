@@ -2,11 +2,25 @@
 #include "tree/entry_format.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
 constexpr int64_t kPlainDigitsLimit = 999999999999;  // the most that fits 12 columns
-constexpr int64_t kMegabyte = 1000000;
+constexpr int64_t kMostGroupedUnits = 999999999;      // "999,999,999" and a suffix: 12 columns
+
+// Whole units for sizes beyond plain digits, the smallest first: the first
+// whose count of units fits nine digits gives the text.  INT64_MAX is
+// 9,223,372 terabytes, so the last always fits.
+struct SizeUnit {
+  int64_t bytes;
+  char suffix;
+};
+constexpr SizeUnit kSizeUnits[] = {
+    {1000000, 'M'},
+    {1000000000, 'G'},
+    {1000000000000, 'T'},
+};
 
 // Decimal digits grouped by "," in threes from the right.
 std::string GroupDigits(int64_t n) {
@@ -36,7 +50,10 @@ void AppendRight(std::string& out, std::string_view text, std::size_t width) {
 std::string FormatSize(int64_t n) {
   if (n < 1000000000) return GroupDigits(n);
   if (n <= kPlainDigitsLimit) return std::to_string(n);
-  return GroupDigits(n / kMegabyte) + "M";
+  for (const SizeUnit& unit : kSizeUnits)
+    if (n / unit.bytes <= kMostGroupedUnits) return GroupDigits(n / unit.bytes) + unit.suffix;
+  const SizeUnit& largest = kSizeUnits[std::size(kSizeUnits) - 1];
+  return GroupDigits(n / largest.bytes) + largest.suffix;
 }
 
 void FormatEntry(std::string_view dir, const DirEntryRec& rec, FoundEntry& entry) {

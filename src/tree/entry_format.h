@@ -11,7 +11,10 @@
 // The size in decimal with "," between groups of three digits, for n > 0
 // ("1", "1,000", "999,999,999").  From 1,000,000,000 on: plain digits while
 // they fit 12 columns (up to 999999999999), beyond that whole megabytes
-// (n / 1,000,000) grouped by "," with the suffix "M" ("1,000,000M").
+// (n / 10^6) grouped by "," with the suffix "M" ("1,000,000M") up to
+// "999,999,999M", then whole gigabytes (n / 10^9) with "G" up to
+// "999,999,999G", then whole terabytes (n / 10^12) with "T".  The text never
+// has more than 12 characters.
 std::string FormatSize(int64_t n);
 
 // Fills `entry` from the directory searched and the search record: Name

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,12 +30,33 @@ TEST(FormatSize, GroupsDigitsInThrees) {
       {1000000000, "1000000000"},
       {5368709120, "5368709120"},
       {999999999999, "999999999999"},
-      // Beyond: whole megabytes (10^6 bytes), grouped, with "M".
+      // Beyond: whole megabytes (10^6 bytes), grouped, with "M", while
+      // they fit 12 columns; then whole gigabytes, then terabytes.
       {1000000000000, "1,000,000M"},
-      {1234567890123456, "1,234,567,890M"},
-      {INT64_MAX, "9,223,372,036,854M"},
+      {999999999999999, "999,999,999M"},
+      {1000000000000000, "1,000,000G"},
+      {1125899906842624, "1,125,899G"},  // 1 PiB
+      {1234567890123456, "1,234,567G"},
+      {999999999999999999, "999,999,999G"},
+      {1000000000000000000, "1,000,000T"},
+      {INT64_MAX, "9,223,372T"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatSize(c.n), c.text) << "n = " << c.n;
+}
+
+// Every size of the 64-bit range fits the 12 columns of the report line and
+// the results row: each power of two and of ten, and the size one below.
+TEST(FormatSize, FitsTwelveColumnsForEverySize) {
+  std::vector<int64_t> sizes = {INT64_MAX};
+  for (int bit = 0; bit < 63; ++bit) sizes.push_back(int64_t{1} << bit);
+  for (int64_t ten = 10; ten <= INT64_MAX / 10; ten *= 10) sizes.push_back(ten);
+  for (std::size_t i = 0, n = sizes.size(); i < n; ++i)
+    if (sizes[i] > 1) sizes.push_back(sizes[i] - 1);
+  for (int64_t n : sizes) {
+    const std::string text = FormatSize(n);
+    EXPECT_LE(text.size(), 12u) << "n = " << n << " gives " << text;
+    EXPECT_NE(text[0], ',') << "n = " << n << " gives " << text;
+  }
 }
 
 // A packed DOS date-time: date in the high 16 bits, time in the low 16.
