@@ -6,8 +6,15 @@
 
 uint32_t PackDateTime(std::time_t when) {
   std::tm t{};
-  if (!::localtime_r(&when, &t)) t.tm_year = 80, t.tm_mon = 0, t.tm_mday = 1;
-  int year = t.tm_year + 1900;
+  if (!::localtime_r(&when, &t)) {
+    // Beyond the years localtime can count (and it may have written part of
+    // `t` before giving up): the clamp of the side the time lies on.
+    t = std::tm{};
+    t.tm_year = when < 0 ? 0 : 9999 - 1900;
+  }
+  // Wide: a tm_year near INT_MAX (localtime's last year) plus 1900 would
+  // overflow an int.
+  long long year = static_cast<long long>(t.tm_year) + 1900;
   if (year < 1980) {
     year = 1980;
     t.tm_mon = 0, t.tm_mday = 1, t.tm_hour = 0, t.tm_min = 0, t.tm_sec = 0;

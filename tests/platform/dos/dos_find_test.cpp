@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <utime.h>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_find.h"
 #include "support/dos_fixture.h"
 
 namespace {
@@ -202,6 +204,35 @@ TEST_F(DosFind, PackedTimeInLocalTimeClampedTo1980And2107) {
                                 c.expect.second}))
         << c.when;
   }
+  unsetenv("TZ");
+  tzset();
+}
+
+// Times no filesystem here stores, beyond the years localtime counts: they
+// clamp like every time before 1980 or after 2107.
+TEST(PackDateTime, TimesBeyondLocaltimeClamp) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  struct Case {
+    std::time_t when;
+    uint32_t packed;
+  };
+  const uint32_t first = PackDateTime(0);                    // 01-01-80 00:00:00
+  const uint32_t last = PackDateTime(4354819200LL + 86400);  // 12-31-07 23:59:58
+  const Case cases[] = {
+      {std::time_t{1} << 62, last},
+      {std::numeric_limits<std::time_t>::max(), last},
+      {std::time_t{67768036191676799}, last},  // the last second localtime counts
+      {std::time_t{67768036191676800}, last},  // the first it refuses
+      {-(std::time_t{1} << 62), first},
+      {std::numeric_limits<std::time_t>::min(), first},
+      {-1, first},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PackDateTime(c.when), c.packed) << c.when;
+  DateTime got;
+  UnpackDateTime(last, got);
+  EXPECT_EQ((std::vector<int>{got.year, got.month, got.day, got.hour, got.minute}),
+            (std::vector<int>{2107, 12, 31, 23, 59}));
   unsetenv("TZ");
   tzset();
 }
