@@ -24,6 +24,7 @@ void ShowTitle() {
   MoveCursor(1, 1);
   ConWrite("BROWSE Rel. 2.0  Browse  ");
   ConWrite(Browser.BrowseName);
+  Browser.PageNoWidth = 3;  // the screen was cleared: no digits of an old label left
 }
 
 // An ordinary key is one byte; only an extended key (first byte 0) brings a

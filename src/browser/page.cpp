@@ -1,6 +1,7 @@
 // Lines, bands, the page label, the end marker and the page loop.
 #include "browser/page.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,22 @@ void CutBands() {
   CutBand(Browser.Band2, Browser.LineText, 80, 80);
   CutBand(Browser.Band3, Browser.LineText, 160, 80);
   CutBand(Browser.Band4, Browser.LineText, 240, 15);
+}
+
+// The page number starts at column 75, at least 3 wide; a longer one runs
+// on to the right, over columns "Page    " does not cover.
+constexpr int kPageNoCol = 75;
+constexpr int kPageNoWidth = 3;
+
+// After the number was written: blanks over what a longer number written
+// before left to the right of it (PgUp from page 1000 reads "Page 999", not
+// "Page 9990"), no further than the end of row 1.
+void ClearLongerPageNo() {
+  const int width = std::max<int>(kPageNoWidth, static_cast<int>(std::to_string(Browser.PageNo).size()));
+  const int end = std::min(kPageNoCol + width, kScreenCols + 1);
+  const int oldEnd = std::min(kPageNoCol + Browser.PageNoWidth, kScreenCols + 1);
+  if (oldEnd > end) ConWrite(std::string(static_cast<std::size_t>(oldEnd - end), ' '));
+  Browser.PageNoWidth = width;
 }
 
 const std::string& BandText() {
@@ -126,8 +143,9 @@ void ShowPageNo() {
   ConWrite("Page    ");
   SetForeColor(kWhite);
   ++Browser.PageNo;
-  MoveCursor(75, 1);
-  ConWriteInt(Browser.PageNo, 3);
+  MoveCursor(kPageNoCol, 1);
+  ConWriteInt(Browser.PageNo, kPageNoWidth);
+  ClearLongerPageNo();
 }
 
 void MarkEnd() {

@@ -27,7 +27,9 @@ void SkipLine();
 bool ShowLine(PageKind kind);
 
 // Light grey "Page    " at (70,1), then PageNo + 1 in white right-aligned in 3
-// columns at (75,1).  Leaves the colours white on black.
+// columns at (75,1) (more digits run on to the right), and blanks over the
+// digits a longer number left (PageNoWidth).  Leaves the colours white on
+// black.
 void ShowPageNo();
 
 // Writes the end marker once per page (TailBlanked): on row 23 when the row

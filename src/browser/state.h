@@ -37,6 +37,9 @@ struct BrowserState {
   // so PgDn then PgUp comes back to the number shown before, and the label
   // never drops to 0.  Wide, like the line counters, so no file wraps it.
   int64_t PageNo = 0;
+  // Columns the page number covered when last written (3 or more), so a
+  // shorter one clears the digits it leaves; back to 3 with the title.
+  int PageNoWidth = 3;
   // Number of the last line read by a counted read: the line on the lowest
   // text row of a full page.  64-bit: files of any length count right.
   int64_t LinesRead = 0;

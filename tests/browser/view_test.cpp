@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
                  21, 0, 0, 3},
         ViewCase{"40000 lines, End: counters past 32767", NumberedLines(40000), {kEnd}, 39980, 21, 0, 0, 1905},
         ViewCase{"40000 lines, End PgUp", NumberedLines(40000), {kEnd, kPgUp}, 39959, 21, 0, 0, 1904},
+        // A four-digit label, then a shorter one: no digit of the longer stays.
+        ViewCase{"20999 lines, End: page 1000", NumberedLines(20999), {kEnd}, 20979, 21, 0, 0, 1000},
+        ViewCase{"20999 lines, End PgUp: page 999", NumberedLines(20999), {kEnd, kPgUp}, 20958, 21, 0, 0, 999},
+        ViewCase{"20999 lines, End Home: page 1", NumberedLines(20999), {kEnd, kHome}, 1, 21, 0, 0, 1},
         ViewCase{"code 26 ends the text", NumberedLines(3) + "\x1A" + "line 4\r\n", {}, 1, 3, 6, kWhiteOnBlue, 1},
         ViewCase{"lines ended by LF alone", NumberedLines(5, "\n"), {}, 1, 5, 8, kWhiteOnBlue, 1},
         ViewCase{"lines ended by CR alone", NumberedLines(5, "\r"), {}, 1, 5, 8, kWhiteOnBlue, 1}),
