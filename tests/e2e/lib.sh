@@ -10,7 +10,10 @@
 #
 #   e2e_start [-t TERM] [-s COLSxROWS] [-C DIR] [-e NAME=VALUE]... -- PROG [ARG]...
 #       Starts PROG with its arguments in a new session (one at a time; a
-#       second start stops the first).  TERM inside defaults to
+#       second start stops the first).  Each session has a tmux server and
+#       socket of its own (E2E_SOCKET names the current one, for tmux -L):
+#       a server started on the socket of one still going down can meet it
+#       and fail ("server exited unexpectedly").  TERM inside defaults to
 #       tmux-256color, the size to 80x25, the directory to the current one.
 #       -e exports a variable to PROG.  When PROG ends, its exit code and the
 #       terminal's modes (stty -a) are kept; the pane and its screen stay.
@@ -49,7 +52,9 @@ export LC_ALL=C.UTF-8
 
 E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
 E2E_DIR="$(mktemp -d "${TMPDIR:-/tmp}/mrv-e2e-XXXXXX")"
-E2E_SOCKET="mrv-e2e-$$-$RANDOM"
+_E2E_SOCKET_BASE="mrv-e2e-$$-$RANDOM"
+E2E_SOCKET="$_E2E_SOCKET_BASE-0"
+_E2E_SOCKET_FILES=()  # the socket of every server started, removed at the end
 E2E_PASSED=0
 E2E_FAILED=0
 _E2E_RUN=0
@@ -60,6 +65,8 @@ _e2e_tmux() { tmux -u -L "$E2E_SOCKET" "$@"; }
 
 _e2e_cleanup() {
   tmux -L "$E2E_SOCKET" kill-server >/dev/null 2>&1
+  # tmux leaves its socket file behind when the server ends.
+  [ ${#_E2E_SOCKET_FILES[@]} -eq 0 ] || rm -f -- "${_E2E_SOCKET_FILES[@]}"
   rm -rf "$E2E_DIR"
 }
 trap _e2e_cleanup EXIT
@@ -78,8 +85,10 @@ e2e_start() {
       *) break ;;
     esac
   done
-  e2e_stop
+  e2e_stop  # the last session's server ends in its own time, on its own socket
   _E2E_RUN=$((_E2E_RUN + 1))
+  E2E_SOCKET="$_E2E_SOCKET_BASE-$_E2E_RUN"
+  _E2E_SOCKET_FILES+=("${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET")  # where tmux -L puts it
   local run="$E2E_DIR/run$_E2E_RUN"
   {
     echo "cd $(printf '%q' "$dir") || exit 99"
