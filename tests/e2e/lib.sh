@@ -25,6 +25,8 @@
 #   e2e_wait_text TEXT [SECS]         until TEXT stands anywhere on the screen
 #   e2e_wait_row ROW TEXT [SECS]      until row ROW contains TEXT
 #   e2e_wait_gone TEXT [SECS]         until TEXT is nowhere on the screen
+#   e2e_wait_true WHAT COMMAND...     until COMMAND succeeds (within
+#                             E2E_TIMEOUT); WHAT names the awaited change
 #   e2e_wait_exit [SECS]      until PROG ended; prints its exit code
 #   e2e_exit_code             the exit code of PROG, empty while it runs
 #   e2e_stty                  `stty -a` as taken in the pane right after PROG
@@ -244,6 +246,13 @@ e2e_wait_row() {
 e2e_wait_gone() {
   _e2e_until "${2:-$E2E_TIMEOUT}" _e2e_lacks_text "$1" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
   e2e_fail "'$1' was still there after ${2:-$E2E_TIMEOUT} s"
+}
+
+e2e_wait_true() {
+  local what="$1"
+  shift
+  _e2e_until "$E2E_TIMEOUT" "$@" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
+  e2e_fail "$what: not so within $E2E_TIMEOUT s"
 }
 
 e2e_wait_exit() {

@@ -26,6 +26,10 @@ lit() {  # ROW: "yes" when the row's name area is highlighted
   [ "$(e2e_colors 31 "$1")" = "15 3 0" ] && echo yes || echo no
 }
 
+moved() {  # TO FROM: the highlight is on row TO and no longer on row FROM
+  [ "$(lit "$1")$(lit "$2")" = yesno ]
+}
+
 header="  Directory Name              FileName.Ext   File Size   FileDate  File Time    "
 row_of() {  # N: the screen text of match D<N>
   printf '  %-28s%-8s.%-3s  %12s %-8s    %-5s      ' 'C:\DATA' "D$1" TXT 1,234 03-17-87 12:00
@@ -66,23 +70,29 @@ EOF
   e2e_check "cursor hidden" "$(e2e_cursor_shown)" "0"
 
   e2e_keys Up
-  e2e_wait_row 20 "D17" && sleep 0.2
-  e2e_check "Up on row 4 wraps to row 20" "$(lit 20)$(lit 4)" "yesno"
+  e2e_wait_true "Up on row 4 wraps to row 20" moved 20 4
   e2e_keys Down
-  sleep 0.2
-  e2e_check "Down on row 20 wraps to row 4" "$(lit 4)$(lit 20)" "yesno"
-  e2e_keys x F1 PageDown
-  sleep 0.2
-  e2e_check "ignored keys" "$(lit 4)$(e2e_row 25)" "yes$(printf '%80s' '')"
+  e2e_wait_true "Down on row 20 wraps to row 4" moved 4 20
+  # Keys without a use, then Down: once the highlight is on row 5, they were
+  # read, and they changed nothing (PageDown taken as Down would give row 6).
+  before="$(e2e_screen)"
+  e2e_keys x F1 PageDown Down
+  e2e_wait_true "Down after the ignored keys" moved 5 4
+  e2e_check "ignored keys: rows 6 and 25" "$(lit 6)$(e2e_row 25)" "no$(printf '%80s' '')"
+  e2e_check "ignored keys: the text of the screen" "$(e2e_screen)" "$before"
 
   # Enter: the search goes on, the final page holds the 18th match.
   e2e_keys Enter
   if e2e_wait_row 5 "Directory Name"; then
     e2e_check "final row 4" "$(e2e_row 4)" "$(row_of 18)"
     for r in 6 12 21; do e2e_check "row $r blank" "$(e2e_row "$r")" "$(printf '%80s' '')"; done
-    e2e_keys Up
-    sleep 0.2
+    # Up on a page of one row, then F2: the rename field names the file of
+    # the highlighted row, so the highlight stayed on row 4.
+    e2e_keys Up F2
+    e2e_wait_row 23 "Rename file : D18.TXT"
     e2e_check "one row keeps the highlight" "$(lit 4)" "yes"
+    e2e_keys Escape
+    e2e_wait_row 23 "ALT F1 Erase"
     e2e_keys Enter
     e2e_check "exit code after Enter" "$(e2e_wait_exit)" "0"
     e2e_check "closing banner" "$(e2e_row 1 | cut -c1-11)" "     MORVAL"
