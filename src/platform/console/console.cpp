@@ -100,8 +100,15 @@ void ConsoleOpenForTest() {
   Con.bells = Con.tones = Con.lastTone = 0;
   Con.pausedMs = 0;
   Con.testMode = true;
+  Con.scriptedKeys = true;
   Con.opened = true;
   ResetScreen();
+}
+
+void ConsoleOpenHeadlessForTest(int inFd) {
+  ConsoleOpenForTest();
+  Con.scriptedKeys = false;
+  TermOpenHeadlessForTest(inFd);
 }
 
 bool ConsoleHasTerminal() { return TermActive(); }
@@ -189,7 +196,7 @@ std::string ConReadLine() {
 
 bool KeyWaiting() {
   CheckBreak();
-  if (Con.keys.empty() && !Con.testMode) {
+  if (Con.keys.empty() && !Con.scriptedKeys) {
     ConsolePresent();
     TermPollKeys(false);
     CheckBreak();
@@ -200,7 +207,7 @@ bool KeyWaiting() {
 uint8_t ReadKeyChar() {
   CheckBreak();
   if (Con.keys.empty()) {
-    if (Con.testMode) {
+    if (Con.scriptedKeys) {
       ConsoleBreak();  // the end of the script acts as Ctrl-Break
     } else {
       ConsolePresent();

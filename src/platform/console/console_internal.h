@@ -20,7 +20,8 @@ struct ConsoleState {
   uint8_t back = 0;    // 0-7
   bool blink = false;  // foreground above 15
   bool opened = false;
-  bool testMode = false;  // scripted keys, EndProgram throws
+  bool testMode = false;      // EndProgram throws, Pause does not wait
+  bool scriptedKeys = false;  // keys come only from the test's script
   std::deque<uint8_t> keys;          // key bytes in ReadKeyChar form
   bool inputEnded = false;           // headless input at its end
   volatile std::sig_atomic_t breakPending = 0;
@@ -66,3 +67,11 @@ void TermRestore();
 bool TermOpenForTest(int outFd, const char* terminalType);
 // Tests: back to no terminal, everything the presenter knew forgotten.
 void TermCloseForTest();
+// Tests: no terminal, keys read from `inFd` as a headless run reads
+// standard input (the decoder, the Esc time-out, the end of the input).
+void TermOpenHeadlessForTest(int inFd);
+
+// Tests: the headless console of ConsoleOpenForTest, but the keys come from
+// `inFd` through the terminal side instead of a script (see
+// TermOpenHeadlessForTest).  EndProgram throws as there.
+void ConsoleOpenHeadlessForTest(int inFd);

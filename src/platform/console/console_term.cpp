@@ -219,10 +219,18 @@ void TermCloseForTest() {
   Term.presentedChanges = 0;
   Term.lastPresentMs = 0;
   Term.bytesSent = 0;
+  Term.inFd = STDIN_FILENO;
   Term.outFd = STDOUT_FILENO;
   Term.caps = TermCaps{};
   Term.keys = KeyDecoder{};
   Term.pendingSinceMs = -1;
+}
+
+void TermOpenHeadlessForTest(int inFd) {
+  TermCloseForTest();
+  Term.inFd = inFd;
+  Term.opened = true;
+  StartHeadless();
 }
 
 long long ConsoleBytesSent() { return Term.bytesSent; }
