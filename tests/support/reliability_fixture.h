@@ -17,10 +17,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "results/results.h"
+#include "support/file_size_limit.h"
 #include "support/search_fixture.h"
 #include "toolkit/state.h"
 #include "tree/dir_search.h"
@@ -93,30 +95,18 @@ class FullDisk {
 
   // From now on writes past the capacity fail.
   void Fill() {
-    if (kind_ != FullDiskKind::FileSizeLimit || limited_) return;
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    savedHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved_;
-    small.rlim_cur = bytes_;
-    limited_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    if (kind_ == FullDiskKind::FileSizeLimit && !limit_) limit_.emplace(bytes_);
   }
 
   // Writes may grow files again (the tmpfs stays full).
-  void Lift() {
-    if (!limited_) return;
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, savedHandler_);
-    limited_ = false;
-  }
+  void Lift() { limit_.reset(); }
 
  private:
   FullDiskKind kind_;
   fs::path dir_;
   std::size_t bytes_;
   bool mounted_ = false;
-  bool limited_ = false;
-  rlimit saved_{};
-  sighandler_t savedHandler_ = SIG_DFL;
+  std::optional<FileSizeLimit> limit_;
 };
 
 // The rights of an ordinary user (nobody) for the file operations of this

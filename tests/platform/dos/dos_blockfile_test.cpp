@@ -1,8 +1,11 @@
 // Untyped files: opening, block transfer, erase, rename, sameness.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/dos.h"
 #include "support/dos_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -67,6 +70,43 @@ TEST_F(DosBlockFile, BlockCountsInRecords) {
   EXPECT_EQ(IoCode(), 103) << "closed";
   FileClose(in);
   EXPECT_EQ(IoCode(), 103);
+}
+
+// A write the file cannot take whole (here: the file size limit) reports
+// 101 and counts only the whole records that reached the file.
+TEST_F(DosBlockFile, AShortWriteReports101) {
+  struct Case {
+    const char* name;
+    int recordSize;
+    std::size_t records;
+    std::size_t limit;  // bytes the file may grow to
+    std::size_t written;
+    int code;
+  };
+  const Case cases[] = {
+      {"C:\\EXACT.BIN", 1, 100, 100, 100, 0},  // just what the limit takes
+      {"C:\\BYTES.BIN", 1, 100, 60, 60, 101},
+      {"C:\\RECORDS.BIN", 128, 2, 200, 1, 101},  // the record cut short does not count
+      {"C:\\NONE.BIN", 128, 3, 0, 0, 101},
+  };
+  const std::string data(384, 'r');
+  for (const Case& c : cases) {
+    BlockFile f;
+    FileBind(f, c.name);
+    FileCreate(f, c.recordSize);
+    ASSERT_EQ(IoCode(), 0) << c.name;
+    std::size_t written = 0;
+    {
+      FileSizeLimit limit(c.limit);
+      ASSERT_TRUE(limit.Set());
+      written = FileWriteBlock(f, data.data(), c.records);
+    }
+    EXPECT_EQ(written, c.written) << c.name;
+    EXPECT_EQ(IoCode(), c.code) << c.name;
+    FileClose(f);
+    EXPECT_EQ(IoCode(), 0) << c.name;
+    EXPECT_EQ(GetFile(root / (c.name + 3)).size(), std::min(c.limit, c.records * c.recordSize)) << c.name;
+  }
 }
 
 TEST_F(DosBlockFile, Erase) {
