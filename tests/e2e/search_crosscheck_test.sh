@@ -2,14 +2,15 @@
 # A report run on a real tree (/usr as drive D) lists the same files as GNU
 # find does for the same rules (bench/search/crosscheck.py): hidden
 # directories pruned, twelve levels, non-empty regular files, 8.3 names
-# matching the pattern.  Skipped when /usr or python3 is missing.
+# matching the pattern.  Skipped when /usr or python3 is missing: exit code
+# 77, which CTest shows as a skipped test.
 # usage: search_crosscheck_test.sh PATH-TO-MRV
 set -uo pipefail
 mrv="$(realpath "$1")"
 check="$(dirname "${BASH_SOURCE[0]}")/../../bench/search/crosscheck.py"
 if [ ! -d /usr ] || ! command -v python3 >/dev/null; then
   echo "search crosscheck: skipped (no /usr or no python3)"
-  exit 0
+  exit 77
 fi
 failures=0
 for pattern in '*.*' '*.H'; do
