@@ -37,8 +37,14 @@ enum class CursorShape : uint8_t { Hidden, Underline, Block };
 // (screen mode, the prompt, the help page): with a terminal smaller than
 // 80x25 such a run is refused with a one-line message on standard error and
 // exit code 2 before anything is drawn.  A run that does not need the screen
-// stays headless when the terminal is too small.  Standard input and output
-// not both terminals: headless, keys from standard input.
+// stays headless when the terminal is too small.  Keys typed at a terminal
+// and standard output redirected (`mrv '*.TXT' > out.txt`): a run that
+// draws uses the controlling terminal (/dev/tty) for the screen and the
+// keys; a run that does not is headless.  Standard input not a terminal
+// (keys from a script), or no terminal at all: headless, keys from standard
+// input.  The locale's character set decides between UTF-8 glyphs and
+// one-byte forms (line drawing and ASCII); fewer than 8 colours or NO_COLOR,
+// between colours and reverse video.
 void ConsoleOpen(bool needScreen);
 
 // Tests: a headless console with an empty key script (reset screen, cursor
@@ -54,8 +60,10 @@ bool ConsoleHasTerminal();
 void ConsolePresent();
 
 // Restores the terminal's modes and shows its cursor, leaving the shell's
-// cursor where the program's cursor was.  Safe to call more than once and
-// from a signal handler's path.  EndProgram calls it.
+// cursor where the program's cursor was, or at the start of the next line
+// when that was past column 1, so the shell's prompt gets a line of its own.
+// Safe to call more than once and from a signal handler's path.  EndProgram
+// calls it.
 void ConsoleRestore();
 
 // ---------------------------------------------------------------- screen

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/console/term_choices.h"
 
 struct ConsoleState {
   Cell cells[kScreenRows][kScreenCols];
@@ -40,7 +41,8 @@ uint8_t CurrentAttr();
 
 // ---- terminal side (console_term.cpp) ----
 
-// Opens the user's terminal when standard input and output are terminals
+// Opens the user's terminal (standard input and output, or /dev/tty when
+// only standard output is redirected and the run draws; see ConsoleOpen)
 // and, with needScreen, it is at least 80x25 (else the run is refused there).
 // Returns true when a terminal is in use.
 bool TermOpen(bool needScreen);
@@ -62,9 +64,9 @@ void TermBell();
 void TermRestore();
 
 // Tests: the presenter without a terminal, writing its frames to `outFd`
-// with the description of `terminalType` (no modes, no signals, no timer).
-// False when terminfo does not know the type.
-bool TermOpenForTest(int outFd, const char* terminalType);
+// with the description of `terminalType`, drawn as `choices` say (no modes,
+// no signals, no timer).  False when terminfo does not know the type.
+bool TermOpenForTest(int outFd, const char* terminalType, const TermChoices& choices = {});
 // Tests: back to no terminal, everything the presenter knew forgotten.
 void TermCloseForTest();
 // Tests: no terminal, keys read from `inFd` as a headless run reads

@@ -1,6 +1,7 @@
 // The terminal side of the console: opening the user's terminal (or running
 // headless), the raw keyboard modes, reading and decoding keys, the timing
 // of frames, the bell and the end.
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -39,6 +40,22 @@ void EnterRawModes() {
   if (tcsetattr(Term.inFd, TCSANOW, &Term.raw) == 0) Term.ownsModes = true;
 }
 
+// Where the screen goes: standard input and output when both are the
+// terminal; with standard output sent elsewhere (a file, a pipe) but the
+// keys typed at a terminal, the controlling terminal itself, as screen
+// programs do, for a run that draws.  False: headless.  Standard input not a
+// terminal means its keys are scripted, and a report run with its output
+// redirected is left quiet: both stay headless.
+bool FindTerminal(bool needScreen) {
+  if (!isatty(Term.inFd)) return false;
+  if (isatty(Term.outFd)) return true;
+  if (!needScreen) return false;
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  Term.inFd = Term.outFd = fd;
+  return true;
+}
+
 void RestoreAtExit() {
   ConsolePresent();
   ConsoleRestore();
@@ -50,7 +67,8 @@ void RestoreAtExit() {
 bool LoadDescription(std::string& why) {
   const char* type = std::getenv("TERM");
   std::string named = std::string("the terminal type '") + (type ? type : "") + "'";
-  switch (LoadTermCaps(nullptr, Term.outFd, Term.caps, Term.keys)) {
+  TermChoices choices = ChoicesFromEnvironment();
+  switch (LoadTermCaps(nullptr, Term.outFd, Term.caps, Term.keys, choices)) {
     case TermLoad::Loaded:
       return true;
     case TermLoad::CannotMove:
@@ -59,7 +77,7 @@ bool LoadDescription(std::string& why) {
     case TermLoad::UnknownType:
       break;
   }
-  if (LoadTermCaps("ansi", Term.outFd, Term.caps, Term.keys) == TermLoad::Loaded) return true;
+  if (LoadTermCaps("ansi", Term.outFd, Term.caps, Term.keys, choices) == TermLoad::Loaded) return true;
   why = named + " is not known to terminfo";
   return false;
 }
@@ -116,7 +134,7 @@ bool TermOpen(bool needScreen) {
   if (Term.opened) return Term.active;
   Term.opened = true;
   InstallBreakSignal();
-  if (!isatty(Term.inFd) || !isatty(Term.outFd)) {
+  if (!FindTerminal(needScreen)) {
     StartHeadless();
     return false;
   }
@@ -142,6 +160,7 @@ bool TermOpen(bool needScreen) {
   InstallTerminalSignals();
   std::atexit(RestoreAtExit);
   WriteToTerminal(Term.caps.keypadOn.data(), Term.caps.keypadOn.size());
+  WriteToTerminal(Term.caps.acsEnable.data(), Term.caps.acsEnable.size());
   return true;
 }
 
@@ -199,9 +218,9 @@ void TermRestore() {
   ReleaseTimer(hold);
 }
 
-bool TermOpenForTest(int outFd, const char* terminalType) {
+bool TermOpenForTest(int outFd, const char* terminalType, const TermChoices& choices) {
   TermCloseForTest();
-  if (LoadTermCaps(terminalType, STDOUT_FILENO, Term.caps, Term.keys) != TermLoad::Loaded) return false;
+  if (LoadTermCaps(terminalType, STDOUT_FILENO, Term.caps, Term.keys, choices) != TermLoad::Loaded) return false;
   Term.outFd = outFd;
   Term.opened = true;
   Term.active = true;
@@ -216,6 +235,7 @@ void TermCloseForTest() {
   Term.shownValid = Term.shapeKnown = false;
   Term.termCol = Term.termRow = 0;
   Term.termAttr = -1;
+  Term.termAcs = -1;
   Term.presentedChanges = 0;
   Term.lastPresentMs = 0;
   Term.bytesSent = 0;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/cp437/glyphs.h"
+
 // Last: <term.h> defines a macro for every capability's long name.
 #include <term.h>
 
@@ -49,6 +51,15 @@ std::string WithParams(const char* capability, long p1, long p2 = 0) {
 
 // DOS colours count blue 1, green 2, red 4; ANSI counts red 1, green 2, blue 4.
 int AnsiColor(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2); }
+
+// Without colours the background alone decides: not black is reverse video
+// (standout where the terminal has no reverse), so the highlight and the
+// header bars stay visible; everything else is plain.
+std::string MonochromeAttributeText(int attr) {
+  std::string s = Text("sgr0");
+  if ((attr & 0x70) != 0) s += Capability("rev") ? Text("rev") : Text("smso");
+  return s;
+}
 
 std::string AttributeText(int attr, int colors) {
   const char* setaf = Capability("setaf");
@@ -116,9 +127,11 @@ void LoadScreenStrings(TermCaps& caps) {
     for (int col = 1; col <= kScreenCols; ++col)
       caps.moveTo[(row - 1) * kScreenCols + (col - 1)] = WithParams(cup, row - 1, col - 1);
   caps.colors = tigetnum(const_cast<char*>("colors"));
+  if (caps.colors < 8) caps.monochrome = true;
   caps.lastCellScrolls = tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
   caps.attribute.assign(256, std::string());
-  for (int attr = 0; attr < 256; ++attr) caps.attribute[attr] = AttributeText(attr, caps.colors);
+  for (int attr = 0; attr < 256; ++attr)
+    caps.attribute[attr] = caps.monochrome ? MonochromeAttributeText(attr) : AttributeText(attr, caps.colors);
   caps.clearAll = Text("sgr0") + Text("clear");
   caps.beep = Capability("bel") ? Text("bel") : std::string("\a");
   caps.keypadOn = Text("smkx");
@@ -126,17 +139,51 @@ void LoadScreenStrings(TermCaps& caps) {
   caps.describedRows = tigetnum(const_cast<char*>("lines"));
 }
 
+// acsc pairs each VT100 line-drawing code with the byte that draws it on
+// this terminal once the alternate set is on; 0 where it has no such piece.
+// Only printable bytes are taken, so no glyph can act on the terminal.
+void ReadAcsPairs(char (&terminalByte)[128]) {
+  for (char& b : terminalByte) b = 0;
+  std::string pairs = Text("acsc");
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    unsigned char vt100 = static_cast<unsigned char>(pairs[i]), own = static_cast<unsigned char>(pairs[i + 1]);
+    if (vt100 < 128 && own >= 0x20 && own < 0x7F) terminalByte[vt100] = static_cast<char>(own);
+  }
+}
+
+// The one-cell form of every code, for a terminal not in UTF-8: the
+// terminal's own line-drawing piece where it has one, else ASCII.
+void LoadNarrowGlyphs(TermCaps& caps) {
+  caps.acsOn = Text("smacs");
+  caps.acsOff = Text("rmacs");
+  caps.acsEnable = Text("enacs");
+  char terminalByte[128];
+  ReadAcsPairs(terminalByte);
+  bool hasAcs = !caps.acsOn.empty() && !caps.acsOff.empty();
+  for (int ch = 0; ch < 256; ++ch) {
+    NarrowGlyph g = GlyphNarrow(static_cast<uint8_t>(ch));
+    char own = hasAcs && g.acs != 0 ? terminalByte[static_cast<unsigned char>(g.acs)] : 0;
+    caps.glyphs[ch] = own != 0 ? TermGlyph{own, true} : TermGlyph{g.ascii, false};
+  }
+  std::string reset = Text("sgr0");
+  caps.resetEndsAcs = hasAcs && reset.find(caps.acsOff) != std::string::npos;
+  if (hasAcs) caps.restore = caps.acsOff + caps.restore;
+}
+
 }  // namespace
 
-TermLoad LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys) {
+TermLoad LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys, const TermChoices& choices) {
   int status = 0;
   if (setupterm(const_cast<char*>(name), fd, &status) != 0) return TermLoad::UnknownType;
   const char* type = name ? name : std::getenv("TERM");
   bool canMove = Capability("cup") != nullptr;
   if (canMove) {
     caps.terminalName = type ? type : "";
+    caps.monochrome = choices.noColor;
+    caps.utf8 = choices.utf8;
     LoadScreenStrings(caps);
     LoadCursorShapes(caps);
+    if (!caps.utf8) LoadNarrowGlyphs(caps);
     LoadKeyStrings(keys);
   }
   del_curterm(cur_term);

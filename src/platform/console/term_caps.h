@@ -8,7 +8,15 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/console/term_choices.h"
 #include "platform/console/term_keys.h"
+
+// How one character code is sent where UTF-8 is not used: one byte, in the
+// alternate character set when `acs`.
+struct TermGlyph {
+  char byte = ' ';
+  bool acs = false;
+};
 
 struct TermCaps {
   std::string terminalName;
@@ -20,6 +28,15 @@ struct TermCaps {
   std::string keypadOn;                 // keypad-transmit mode, so terminfo's key strings hold
   std::string restore;                  // attributes, cursor shape and visibility, keypad back
   int colors = 0;
+  // Fewer than 8 colours, or NO_COLOR: a cell whose background is not black
+  // is drawn in reverse video, every other cell plain.
+  bool monochrome = false;
+  // Without UTF-8: the form of each code, and the strings that switch the
+  // alternate character set on and off (enable: sent once at the start).
+  bool utf8 = true;
+  TermGlyph glyphs[256];
+  std::string acsOn, acsOff, acsEnable;
+  bool resetEndsAcs = false;  // the attribute reset (sgr0) also switches the set off
   bool lastCellScrolls = false;  // writing the bottom-right cell scrolls (am without xenl)
   int describedCols = 0, describedRows = 0;  // the description's size, when it gives one
 };
@@ -27,11 +44,11 @@ struct TermCaps {
 enum class TermLoad { Loaded, UnknownType, CannotMove };
 
 // Reads the description of terminal type `name` (nullptr: $TERM) and fills
-// `caps` and the decoder's key strings.  `fd` is the terminal's output (any
-// descriptor for a description read in a test).  UnknownType when terminfo
-// has no such type, CannotMove when the type cannot position its cursor
-// (nothing is filled then).
-TermLoad LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys);
+// `caps`, drawn as `choices` say, and the decoder's key strings.  `fd` is
+// the terminal's output (any descriptor for a description read in a test).
+// UnknownType when terminfo has no such type, CannotMove when the type
+// cannot position its cursor (nothing is filled then).
+TermLoad LoadTermCaps(const char* name, int fd, TermCaps& caps, KeyDecoder& keys, const TermChoices& choices = {});
 
 // The terminal's size as it reports it, or the description's when it does
 // not say; 0 when neither knows.

@@ -41,13 +41,38 @@ void MoveTo(int col, int row) {
   Term.termRow = row;
 }
 
+// Every attribute string begins with the reset, which on some terminals
+// also leaves the alternate character set.
+void SendAttribute(uint8_t attr) {
+  Append(Term.caps.attribute[attr]);
+  Term.termAttr = attr;
+  Term.termAcs = Term.caps.resetEndsAcs ? 0 : -1;
+}
+
+// A character in the foreground colour of its own background cannot be
+// seen in colour; without colours it is not drawn either.
+bool HiddenWithoutColour(uint8_t attr) {
+  return Term.caps.monochrome && (attr & 0x0F) == ((attr >> 4) & 0x07);
+}
+
+void SendGlyph(uint8_t ch) {
+  if (Term.caps.utf8) {
+    Append(GlyphUtf8(ch));
+    return;
+  }
+  const TermGlyph& glyph = Term.caps.glyphs[ch];
+  int acs = glyph.acs ? 1 : 0;
+  if (Term.termAcs != acs) {
+    Append(acs ? Term.caps.acsOn : Term.caps.acsOff);
+    Term.termAcs = acs;
+  }
+  Append(&glyph.byte, 1);
+}
+
 void SendCell(int col, int row, Cell cell) {
   MoveTo(col, row);
-  if (cell.attr != Term.termAttr) {
-    Append(Term.caps.attribute[cell.attr]);
-    Term.termAttr = cell.attr;
-  }
-  Append(GlyphUtf8(cell.ch));
+  if (cell.attr != Term.termAttr) SendAttribute(cell.attr);
+  SendGlyph(HiddenWithoutColour(cell.attr) ? ' ' : cell.ch);
   Term.shown[row - 1][col - 1] = cell;
   // After column 80 the terminal's cursor waits at the margin: its place is
   // not known until the next move.
@@ -100,6 +125,13 @@ void WriteToTerminal(const char* bytes, size_t length) {
   }
 }
 
+void WriteEndOfLine() {
+  if (!Term.shownValid || Term.termCol == 1) return;
+  WriteToTerminal("\r\n", 2);
+  Term.termCol = 1;
+  Term.termRow = 0;
+}
+
 void PresentFrame() {
   if (!Term.active || Term.restored) return;
   uint64_t changes = Con.changes;
@@ -110,6 +142,7 @@ void PresentFrame() {
     Term.resized = 0;
     Append(Term.caps.clearAll);
     Term.termAttr = -1;
+    Term.termAcs = Term.caps.resetEndsAcs ? 0 : -1;
     Term.termCol = Term.termRow = 0;
     Term.shapeKnown = false;
     Term.shownValid = true;

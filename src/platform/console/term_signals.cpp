@@ -73,5 +73,6 @@ void RestoreTerminalModes() {
   // The restore string is written whatever restored says: WriteToTerminal
   // does not look at it.
   WriteToTerminal(text.data(), text.size());
+  WriteEndOfLine();
   if (Term.ownsModes) tcsetattr(Term.inFd, TCSADRAIN, &Term.original);
 }

@@ -15,8 +15,8 @@
 struct TerminalState {
   bool active = false;     // the presenter shows the screen in a terminal
   bool opened = false;     // TermOpen has run
-  int inFd = 0;            // keys: standard input
-  int outFd = 1;           // the terminal's output
+  int inFd = 0;            // keys: standard input, or /dev/tty
+  int outFd = 1;           // the terminal's output: standard output, or /dev/tty
   bool ownsModes = false;  // the terminal's modes were changed and go back at the end
   bool lateFrames = false; // SIGALRM brings a frame the ticks left pending
   termios original{};      // the modes found at start
@@ -31,6 +31,7 @@ struct TerminalState {
   int termCol = 0;          // the terminal's cursor, 0 when not known
   int termRow = 0;
   int termAttr = -1;        // the attribute in force, -1 when not known
+  int termAcs = -1;         // the alternate character set: 1 on, 0 off, -1 not known
   bool shapeKnown = false;
   CursorShape shownShape = CursorShape::Underline;
   uint64_t presentedChanges = 0;  // Con.changes at the last frame
@@ -54,6 +55,11 @@ extern TerminalState Term;
 void PresentFrame();
 // Writes all bytes to the terminal, counting them.
 void WriteToTerminal(const char* bytes, size_t length);
+// At the end, after the restore string: a line end when the terminal's
+// cursor is past column 1 (or not known) and something was drawn, so the
+// shell's prompt starts on a line of its own; nothing when it stands at
+// column 1, so nothing scrolls.
+void WriteEndOfLine();
 // Milliseconds of a monotonic clock.
 long long MonotonicMs();
 

@@ -1,5 +1,6 @@
-// Code page 437 as the screen shows it, in Unicode: what each of the 256
-// character codes of a cell looks like in a UTF-8 terminal.
+// Code page 437 as the screen shows it: in Unicode, what each of the 256
+// character codes of a cell looks like in a UTF-8 terminal, and the one-cell
+// forms for a terminal that cannot show UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +18,14 @@ char32_t GlyphCodePoint(uint8_t ch);
 // The code 128-255 whose glyph is `cp`, for typed non-ASCII characters;
 // -1 when code page 437 has no such character above 127.
 int Cp437FromCodePoint(char32_t cp);
+
+// How code `ch` is drawn where the terminal cannot show UTF-8, in one cell:
+// `acs` is the VT100 alternate-character-set code that draws it (a box
+// piece, an arrow, a block; double lines as single ones), 0 when none fits;
+// `ascii` is the nearest printable ASCII character (32-126), used where
+// `acs` is 0 or the terminal lacks that piece.  Codes 32-126 are themselves.
+struct NarrowGlyph {
+  char ascii;
+  char acs;
+};
+NarrowGlyph GlyphNarrow(uint8_t ch);

@@ -1,6 +1,8 @@
 // The presenter's frames, written to a pipe with the description of a real
 // terminal type: the first clears and draws everything, later ones only what
-// changed; colours, blink, cursor shapes, glyphs, the bell and the restore.
+// changed; colours, blink, cursor shapes, glyphs, the bell and the restore;
+// line drawing and ASCII without UTF-8, reverse video without colours, and
+// the line end at the end.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,8 +32,8 @@ class Presenter : public ::testing::Test {
 
   // The presenter for `type`, past its first frame, with the 50 ms ticks
   // kept out so each test decides when a frame goes.
-  void Open(const char* type) {
-    ASSERT_TRUE(TermOpenForTest(fds_[1], type)) << type;
+  void Open(const char* type, TermChoices choices = {}) {
+    ASSERT_TRUE(TermOpenForTest(fds_[1], type, choices)) << type;
     Term.lastPresentMs = LLONG_MAX / 2;
     ConsolePresent();
     first_ = Drain();
@@ -219,6 +221,120 @@ TEST_F(Presenter, BellAndRestore) {
   ConsolePresent();
   ConsoleRestore();
   EXPECT_EQ(Drain(), "") << "nothing after the restore";
+}
+
+constexpr TermChoices kNarrow{false, false};
+constexpr TermChoices kNoColor{true, true};
+
+std::string Bytes(std::string_view s) { return testing::PrintToString(std::string(s)); }
+
+// Without UTF-8: box pieces in the alternate set, switched on once for a
+// run of them and again after an attribute reset, which switches it off.
+TEST_F(Presenter, WithoutUtf8BoxPiecesGoThroughTheAlternateSet) {
+  Open("tmux-256color", kNarrow);
+  MoveCursor(1, 5);
+  ConWrite("\xC9\xCD\xBB" "A\xC4");
+  EXPECT_EQ(Frame(), "\x1b[5;1H\x0elqk\x0f" "A\x0eq") << "double lines as single ones";
+  SetForeColor(14);
+  ConWrite("\xB3");
+  EXPECT_EQ(Frame(), "\x1b[m\x0f\x1b[93m\x1b[40m\x0ex");
+  ConsoleRestore();
+  std::string end = Drain();
+  EXPECT_EQ(end.rfind("\x0f", 0), 0u) << "the set is left first: " << Bytes(end);
+}
+
+// Pieces the terminal's set lacks (vt100 has no arrows and no block), and
+// everything else above 127, are the nearest ASCII; one byte a cell.
+TEST_F(Presenter, WithoutUtf8WhatTheSetLacksIsAscii) {
+  Open("vt100", kNarrow);
+  MoveCursor(1, 5);
+  ConWrite("\x1A\xDB\x1B\x82\xC4\x01");
+  EXPECT_EQ(Frame(), "\x1b[5;1H>#<e\x0eq\x0fo");
+  for (int code = 0; code < 256; ++code) {
+    MoveCursor(1 + code % 80, 1 + code / 80);
+    ConWriteChar(static_cast<uint8_t>(code));
+  }
+  Term.resized = 1;
+  std::string frame = Frame();
+  for (unsigned char b : frame) ASSERT_LT(b, 0x80) << "a byte above 127 in " << Bytes(frame);
+  size_t printable = 0;
+  bool inEscape = false;
+  for (unsigned char b : frame) {  // vt100's strings are CSI ... letter, SO and SI
+    if (b == 0x1b) inEscape = true;
+    else if (inEscape && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))) inEscape = false;
+    else if (!inEscape && b >= 0x20) ++printable;
+  }
+  EXPECT_EQ(printable, static_cast<size_t>(kScreenCols * kScreenRows)) << "one byte a cell";
+}
+
+TEST_F(Presenter, WithoutColoursANonBlackBackgroundIsReverseVideo) {
+  struct Case {
+    const char* type;
+    TermChoices choices;
+    int fore, back;
+    const char* attribute;
+  };
+  const Case cases[] = {
+      {"vt100", {}, 15, 3, "\x1b[m\x0f\x1b[7m"},  // the highlight bar: no colours at all
+      {"vt100", {}, 0, 7, "\x1b[m\x0f\x1b[7m"},   // a header bar
+      {"vt100", {}, 11, 0, "\x1b[m\x0f"},         // the title: plain
+      {"vt100", {}, 143, 0, "\x1b[m\x0f"},        // blinking white: plain
+      {"xterm-256color", kNoColor, 0, 7, "\x1b(B\x1b[m\x1b[7m"},
+      {"xterm-256color", kNoColor, 14, 0, "\x1b(B\x1b[m"},
+      {"xterm-256color", {}, 14, 1, "\x1b(B\x1b[m\x1b[93m\x1b[44m"},  // with colours, as before
+  };
+  for (const Case& c : cases) {
+    ConsoleOpenForTest();
+    Open(c.type, c.choices);
+    MoveCursor(10, 5);
+    SetForeColor(c.fore);
+    SetBackColor(c.back);
+    ConWrite("A");
+    EXPECT_EQ(Frame(), std::string("\x1b[5;10H") + c.attribute + "A")
+        << c.type << " NO_COLOR " << c.choices.noColor << ", " << c.fore << " on " << c.back;
+    TermCloseForTest();
+  }
+}
+
+// Text in the colour of its own background is not seen in colour, and is
+// not shown by reverse video either.
+TEST_F(Presenter, WithoutColoursHiddenTextStaysHidden) {
+  struct Case {
+    const char* type;
+    const char* cell;
+  };
+  const Case cases[] = {{"vt100", "\x1b[m\x0f\x1b[7m "}, {"xterm", "\x1b(B\x1b[m\x1b[34m\x1b[44mX"}};
+  for (const Case& c : cases) {
+    ConsoleOpenForTest();
+    Open(c.type);
+    MoveCursor(10, 5);
+    SetForeColor(1);
+    SetBackColor(1);
+    ConWrite("X");
+    EXPECT_EQ(Frame(), std::string("\x1b[5;10H") + c.cell) << c.type;
+    TermCloseForTest();
+  }
+}
+
+// At the end the shell's prompt gets a line of its own: a line end after
+// the restore when the cursor is past column 1, nothing at column 1.
+TEST_F(Presenter, TheEndStartsANewLineOnlyPastColumnOne) {
+  struct Case {
+    int col, row;
+    bool lineEnd;
+  };
+  const Case cases[] = {{50, 4, true}, {80, 25, true}, {2, 1, true}, {1, 24, false}, {1, 25, false}};
+  for (const Case& c : cases) {
+    ConsoleOpenForTest();
+    Open("xterm");
+    MoveCursor(c.col, c.row);
+    Frame();
+    ConsoleRestore();
+    std::string end = Drain();
+    std::string restore = Term.caps.restore;
+    EXPECT_EQ(end, c.lineEnd ? restore + "\r\n" : restore) << "cursor at " << c.col << "," << c.row;
+    TermCloseForTest();
+  }
 }
 
 }  // namespace
