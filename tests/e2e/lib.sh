@@ -37,6 +37,9 @@
 #   e2e_colors COL ROW        the cell's colours as DOS numbers and its
 #                             blink: "FORE BACK BLINK", e.g. "14 1 0" for
 #                             yellow on blue; a terminal default shows as "d"
+#   e2e_modes COL ROW         the cell's reverse video and line-drawing set
+#                             (alternate character set): "REVERSE ACS",
+#                             e.g. "1 0"
 #   e2e_cursor                the cursor's "COL ROW"
 #   e2e_cursor_shown          1 when the cursor is visible, 0 when hidden
 #   e2e_pid                   the process id of PROG while it runs (for kill)
@@ -192,6 +195,33 @@ for r, line in enumerate(lines[:row], start=1):
             c += 1
             if r == row and c == col:
                 print(dos(fg, bold), dos(bg, False), 1 if blink else 0)
+                sys.exit(0)
+print("none")
+' "$1" "$2"
+}
+
+# Like e2e_colors: SGR 7 / 27 / 0 and SO / SI from the top of the capture
+# on, up to the cell asked for.
+e2e_modes() {
+  _e2e_tmux capture-pane -t e2e -p -e -N 2>/dev/null | python3 -c '
+import re, sys
+col, row = int(sys.argv[1]), int(sys.argv[2])
+reverse = acs = False
+token = re.compile(r"\x1b\[([0-9;]*)m|\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07|\x1b.|(\x0e)|(\x0f)|(.)", re.S)
+for r, line in enumerate(sys.stdin.read().split("\n")[:row], start=1):
+    c = 0
+    for m in token.finditer(line):
+        if m.group(1) is not None:
+            for v in [int(x) if x else 0 for x in m.group(1).split(";")]:
+                if v == 0: reverse = False
+                elif v == 7: reverse = True
+                elif v == 27: reverse = False
+        elif m.group(2): acs = True
+        elif m.group(3): acs = False
+        elif m.group(4) is not None:
+            c += 1
+            if r == row and c == col:
+                print(1 if reverse else 0, 1 if acs else 0)
                 sys.exit(0)
 print("none")
 ' "$1" "$2"
