@@ -160,7 +160,6 @@ bool TermOpen(bool needScreen) {
   InstallTerminalSignals();
   std::atexit(RestoreAtExit);
   WriteToTerminal(Term.caps.keypadOn.data(), Term.caps.keypadOn.size());
-  WriteToTerminal(Term.caps.acsEnable.data(), Term.caps.acsEnable.size());
   return true;
 }
 

@@ -32,7 +32,8 @@ struct TermCaps {
   // is drawn in reverse video, every other cell plain.
   bool monochrome = false;
   // Without UTF-8: the form of each code, and the strings that switch the
-  // alternate character set on and off (enable: sent once at the start).
+  // alternate character set on and off (enable: sent before every whole
+  // frame).
   bool utf8 = true;
   TermGlyph glyphs[256];
   std::string acsOn, acsOff, acsEnable;

@@ -140,6 +140,9 @@ void PresentFrame() {
   frameLength = 0;
   if (all) {
     Term.resized = 0;
+    // The line-drawing set is made ready again with every whole frame: a
+    // program run while this one was stopped may have changed it.
+    Append(Term.caps.acsEnable);
     Append(Term.caps.clearAll);
     Term.termAttr = -1;
     Term.termAcs = Term.caps.resetEndsAcs ? 0 : -1;

@@ -232,6 +232,7 @@ std::string Bytes(std::string_view s) { return testing::PrintToString(std::strin
 // run of them and again after an attribute reset, which switches it off.
 TEST_F(Presenter, WithoutUtf8BoxPiecesGoThroughTheAlternateSet) {
   Open("tmux-256color", kNarrow);
+  EXPECT_EQ(first_.rfind("\x1b(B\x1b)0\x1b[m\x0f\x1b[H\x1b[J", 0), 0u) << "the set made ready, then the clear: " << Bytes(first_);
   MoveCursor(1, 5);
   ConWrite("\xC9\xCD\xBB" "A\xC4");
   EXPECT_EQ(Frame(), "\x1b[5;1H\x0elqk\x0f" "A\x0eq") << "double lines as single ones";
