@@ -27,6 +27,9 @@
 #   e2e_wait_gone TEXT [SECS]         until TEXT is nowhere on the screen
 #   e2e_wait_true WHAT COMMAND...     until COMMAND succeeds (within
 #                             E2E_TIMEOUT); WHAT names the awaited change
+#   e2e_wait_settled          until the screen, colours included, stays
+#                             the same for 200 ms (the frame after a text
+#                             that was waited for has come)
 #   e2e_wait_exit [SECS]      until PROG ended; prints its exit code
 #   e2e_exit_code             the exit code of PROG, empty while it runs
 #   e2e_stty                  `stty -a` as taken in the pane right after PROG
@@ -284,6 +287,15 @@ e2e_wait_true() {
   _e2e_until "$E2E_TIMEOUT" "$@" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
   e2e_fail "$what: not so within $E2E_TIMEOUT s"
 }
+
+_e2e_settled() {
+  local before
+  before="$(_e2e_tmux capture-pane -t e2e -p -e -N 2>/dev/null)"
+  sleep 0.2
+  [ "$(_e2e_tmux capture-pane -t e2e -p -e -N 2>/dev/null)" = "$before" ]
+}
+
+e2e_wait_settled() { e2e_wait_true "the screen settles" _e2e_settled; }
 
 e2e_wait_exit() {
   if _e2e_until "${1:-$E2E_TIMEOUT}" _e2e_ended; then

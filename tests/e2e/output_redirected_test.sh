@@ -24,11 +24,10 @@ nothing_on_stdout() { e2e_check "$1: standard output" "$(wc -c <"$out" 2>/dev/nu
 
 # ---- the list: drawn on the terminal, keys read from it
 redirected 'D*.TXT' /C
-if e2e_wait_row 4 "D1      .TXT"; then
+if e2e_wait_row 6 "Directory Name" && e2e_wait_settled; then
   e2e_check "list: the highlight on row 4" "$(e2e_colors 3 4)" "15 3 0"
   e2e_keys Down
-  _e2e_until 5 eval '[ "$(e2e_colors 3 5)" = "15 3 0" ]'
-  e2e_check "list: Down moves the highlight" "$(e2e_colors 3 5)" "15 3 0"
+  e2e_wait_true "list: Down moves the highlight" eval '[ "$(e2e_colors 3 5)" = "15 3 0" ]'
   e2e_keys Escape
   e2e_check "list: Esc" "$(e2e_wait_exit 5)" 1
   nothing_on_stdout "list"

@@ -22,7 +22,7 @@ start() {  # VARIABLE=VALUE... -- terminal type and settings for one run
   local exports=()
   for e in "$@"; do exports+=(-e "$e"); done
   e2e_start -t "$term" -C "$drive" -e "MRV_DRIVES=C=$drive" "${exports[@]}" -- "$mrv" '*.TXT' /C
-  e2e_wait_row 7 "Directory Name"
+  e2e_wait_row 7 "Directory Name" && e2e_wait_settled
 }
 
 # LABEL: every row of the screen is 80 columns wide and the columns of the
@@ -54,7 +54,7 @@ done <<'EOF2'
 80 24 j 0 1 bottom-right corner
 EOF2
 e2e_keys F4
-if e2e_wait_text "BROWSE Rel. 2.0"; then
+if e2e_wait_text "BROWSE Rel. 2.0" && e2e_wait_settled; then
   e2e_check "LC_ALL=C: the end marker" "$(e2e_char 1 4)$(e2e_char 2 4) $(e2e_modes 1 4)" "++ 0 1"
   e2e_keys Escape
   e2e_wait_row 7 "Directory Name"
@@ -85,12 +85,12 @@ EOF2
   e2e_check "$1: colours of the highlight" "$(e2e_colors 3 4)" "$2"
   e2e_check "$1: colours of a plain row" "$(e2e_colors 3 5 | cut -d' ' -f2)" "d"
   e2e_keys F4
-  if e2e_wait_text "BROWSE Rel. 2.0"; then
+  if e2e_wait_text "BROWSE Rel. 2.0" && e2e_wait_settled; then
     e2e_check "$1: the browser's ruler" "$(e2e_modes 1 2)" "1 0"
     e2e_check "$1: the browser's text" "$(e2e_modes 1 3)" "1 0"
     e2e_check "$1: the browser's title" "$(e2e_modes 1 1)" "0 0"
     e2e_keys Escape
-    e2e_wait_row 7 "Directory Name"
+    e2e_wait_row 7 "Directory Name" && e2e_wait_settled
   fi
   e2e_keys Escape
   e2e_wait_exit 5 >/dev/null
