@@ -16,7 +16,7 @@ printf 'one\r\n' >"$drive/A.TXT"
 printf 'two\r\n' >"$drive/café.txt"
 printf 'three\r\n' >"$drive/SUB/B.TXT"
 
-start() {  # VARIABLE=VALUE... -- terminal type and settings for one run
+start() {  # TERM VARIABLE=VALUE...: the list of the drive, settled
   local term="$1"
   shift
   local exports=()
@@ -25,8 +25,9 @@ start() {  # VARIABLE=VALUE... -- terminal type and settings for one run
   e2e_wait_row 7 "Directory Name" && e2e_wait_settled
 }
 
-# LABEL: every row of the screen is 80 columns wide and the columns of the
-# header and the key bar's right edge stand where they belong.
+# LABEL LETTER: every row of the screen is 80 columns wide, and the header's
+# last column and the name of row 5 (café, with its é shown as LETTER) stand
+# where they belong.
 columns_kept() {
   local r row
   for r in $(seq 1 25); do
