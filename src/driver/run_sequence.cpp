@@ -2,6 +2,10 @@
 // search, and the four ends of a run.
 #include "driver/run_sequence.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "driver/help_page.h"
 #include "driver/run_state.h"
 #include "platform/console.h"
@@ -112,11 +116,29 @@ void SettleOptionA() {
   }
 }
 
+// Each drive of option A that the search cannot use is named on standard
+// error at the end, once per letter.
+void NoteUnusableDrives() {
+  if (ArgText(2) == ",") return;
+  std::vector<std::string> named;
+  for (const std::string& drive : DriveTexts(Run.OptionA)) {
+    std::string upper = drive;
+    for (char& c : upper)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (std::find(named.begin(), named.end(), upper) != named.end()) continue;
+    named.push_back(upper);
+    if (std::string note = DriveNote(drive); !note.empty()) AddEndNote(note);
+  }
+}
+
 // Tree mode or one-directory mode, decided on parameter 2 itself.
 void RunSearch() {
   Tree.Pattern = Run.Pattern;
   Tree.ReportMode = IsPresent(Run.OptionB);
   Tree.Report = &Run.ReportFile;
+  Tree.ListMode = Run.Listing;
+  Tree.List = &Run.ListOut;
+  Tree.ListEnd = Run.ListEnd;
   if (ArgText(2) == ",") {
     Tree.Dir = Run.StartDir;
     Tree.SearchSpec = JoinPath(Tree.Dir, Tree.Pattern);
@@ -155,6 +177,21 @@ void EndScreenRun() {
   ShowBanner();
 }
 
+// A host path listing: the search of a DOS run without a screen or a
+// report; exit code 0 when something matched, 1 when nothing did.
+[[noreturn]] void RunListing() {
+  AssignBounded(Run.Pattern, ArgText(1));
+  AssignBounded(Run.OptionA, ArgText(2));
+  SettleOptionA();
+  NoteUnusableDrives();
+  TextCreate(Run.ListOut);
+  IoCheck();
+  RunSearch();
+  TextClose(Run.ListOut);
+  IoCheck();
+  EndProgram(Tree.Listed > 0 ? 0 : 1);
+}
+
 [[noreturn]] void EndRun() {
   if (IsPresent(Run.OptionB)) {
     TextClose(Run.ReportFile);
@@ -179,6 +216,7 @@ void RunSequence() {
   OpenConsoleOut();
   AssignBounded(Run.StartDir, GetCurrentDir(0));
   ResetRows();
+  if (Run.Listing) RunListing();
   TakePattern();
   if (Run.Pattern == "?") ShowHelp();
   SetListStartValues();
@@ -188,6 +226,7 @@ void RunSequence() {
   bool screenMode = !IsPresent(Run.OptionB);
   if (screenMode) DrawFirstScreen();
   SettleOptionA();
+  NoteUnusableDrives();
   RunSearch();
   if (screenMode) EndScreenRun();
   EndRun();

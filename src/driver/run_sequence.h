@@ -20,5 +20,10 @@ bool RunNeedsScreen();
 // The whole run after start-up (DosStart, ConsoleOpen and the heap guard are
 // the caller's): pattern, help page, option B, report file or first screen,
 // option A defaults, the search and the end of the run with its exit code.
-// Expects Run, Tree and Results at their start values.
+// Each drive of option A that the search cannot use (not in MRV_DRIVES, its
+// directory not there) is named on standard error at the end.  With
+// Run.Listing: the pattern and option A from parameters 1 and 2, the search,
+// the host path of each match to Run.ListOut (which the caller has bound);
+// exit code 0 when something matched, else 1.  Expects Run, Tree and Results
+// at their start values (but for the listing's fields).
 [[noreturn]] void RunSequence();

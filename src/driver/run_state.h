@@ -12,6 +12,11 @@ struct RunState {
   std::string OptionB;     // parameter 3; report mode when present
   std::string ReportPath;  // full DOS name of MORVAL.OUT
   TextFile ReportFile;     // open for writing in report mode, before the search to the end
+  // A host path listing (--list): the paths go to ListOut (bound by the
+  // caller, normally to the standard output), each ended by ListEnd.
+  bool Listing = false;
+  char ListEnd = '\n';
+  TextFile ListOut;
 };
 
 extern RunState Run;

@@ -3,6 +3,7 @@
 
 std::string UsageText() {
   return "Usage: mrv FileName.Ext /OPTION(A) /OPTION(B)\n"
+         "       mrv --list [-0] FileName.Ext [/OPTION(A)]\n"
          "\n"
          "Searches drives for files of non-zero size whose DOS 8.3 name matches\n"
          "FileName.Ext (DOS wildcards * and ?), twelve directory levels deep,\n"
@@ -25,8 +26,18 @@ std::string UsageText() {
          "  mrv '*.TXT' /C /D      drive C, report to MORVAL.OUT\n"
          "  mrv '*.C' , /D         the start directory only, report\n"
          "\n"
+         "  --list, -l     the same search, no screen and no MORVAL.OUT: the host\n"
+         "                 path of each match on standard output, one a line\n"
+         "  --null, -0     with --list: each path ends with NUL instead\n"
+         "  mrv --list -0 '*.LOG' /C | xargs -0 ls -l\n"
+         "\n"
+         "Drives of OPTION(A) that are not in MRV_DRIVES, or whose directory is not\n"
+         "there, are named on standard error at the end; a run-time error is\n"
+         "followed there by the file and the host's reason.\n"
+         "\n"
          "Exit codes: 0 done, 1 Esc on the list, 2 start-up refused, a DOS code\n"
          "when a file operation failed, 203 out of memory, 255 Ctrl-C.\n"
+         "With --list: 0 something matched, 1 nothing did, 2 bad usage.\n"
          "  --help, -h     this text      --version     the version\n";
 }
 

@@ -3,8 +3,9 @@
 
 #include <string>
 
-// A short usage page: the command line, the options, MRV_DRIVES, quoting the
-// pattern for the shell, the exit codes.  Ends with a line end.
+// A short usage page: the command lines (a DOS run and --list), the options,
+// MRV_DRIVES, quoting the pattern for the shell, an xargs example, the notes
+// on standard error, the exit codes.  Ends with a line end.
 std::string UsageText();
 
 // "MORVAL (mrv) version 2.1" and a line end.

@@ -47,6 +47,11 @@ enum class CursorShape : uint8_t { Hidden, Underline, Block };
 // between colours and reverse video.
 void ConsoleOpen(bool needScreen);
 
+// A run that never draws (the host path listing): headless whatever the
+// terminal, so nothing is written to it and its modes stay as they are.
+// Ctrl-C (SIGINT) ends the run as Ctrl-Break does.
+void ConsoleOpenHeadless();
+
 // Tests: a headless console with an empty key script (reset screen, cursor
 // (1,1), colours light grey on black).  The end of the script acts as
 // Ctrl-Break.  Also makes EndProgram throw ProgramEnded (see dos.h).

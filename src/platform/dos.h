@@ -27,13 +27,16 @@
 
 // Start-up: keeps the arguments for ArgCount/ArgText, reads MRV_DRIVES and the
 // working directory.  A malformed drive table or a working directory on no
-// drive prints a one-line message naming the problem on standard error and
-// ends with exit code 2.  Call once, before anything else of this header.
+// drive prints a one-line message naming the problem on standard error (for
+// the latter, below it one more line for each drive whose directory is not
+// there, with the host's reason) and ends with exit code 2.  Call once,
+// before anything else of this header.
 void DosStart(int argc, char** argv);
 
 // Tests: sets the drive table from a MRV_DRIVES-style text and the current
-// directory from a host path, and forgets all names seen.  Returns false (and
-// leaves a message in `error`) for a malformed table or a directory on no
+// directory from a host path, and forgets all names seen and every end note.
+// Returns false (and leaves the message DosStart would print in `error`, the
+// lines below it in EndNoteLines) for a malformed table or a directory on no
 // drive.
 bool DosStartForTest(std::string_view driveTable, std::string_view hostCwd, std::string* error = nullptr);
 
@@ -64,8 +67,34 @@ struct ProgramEnded {
 
 // The run-time error report: "Runtime error NNN at SSSS:OOOO." and a line end,
 // written to the screen (and to standard error when there is no terminal),
-// then EndProgram(code).  The location names the calling source line.
+// then EndProgram(code).  The location names the calling source line.  When
+// the DOS layer knows what failed, the end explains the report below it on
+// standard error: "mrv: FILE: REASON" (the host's reason, e.g.
+// "mrv: MORVAL.OUT: Is a directory"); after code 203, "mrv: out of memory".
 [[noreturn]] void RunError(int code, std::source_location where = std::source_location::current());
+
+// ---------------------------------------------------------------- end notes
+
+// Adds a line (without its end) that EndProgram writes on standard error
+// once the terminal is restored, after the run-time error's explanation, so
+// the screen stays as the run drew it.  Outside texts in it are the caller's
+// to make printable.
+void AddEndNote(std::string_view line);
+
+// An outside text (a host name, a path, a word of the command line) as a
+// message shows it: control codes and DEL as \xNN, so a name holding escape
+// sequences cannot act on the terminal; every other byte as it is.
+std::string Printable(std::string_view s);
+
+// The lines EndProgram writes on standard error, in their order (tests).
+std::vector<std::string> EndNoteLines();
+
+// The note for a drive text of the drive option (one letter, case ignored):
+// "" for a drive of MRV_DRIVES whose directory is there; for one that is
+// not in the table "mrv: drive D: is not in MRV_DRIVES (C=/home/me)" (the
+// table in effect); for a drive whose directory cannot be used
+// "mrv: drive D: /mnt/usb: No such file or directory".
+std::string DriveNote(std::string_view drive);
 
 // ---------------------------------------------------------------- codes
 
@@ -117,6 +146,12 @@ void FindNextEntry(DirEntryRec& rec);
 // The status of the last FindFirstEntry/FindNextEntry.
 int FindStatus();
 
+// The host path of the existing file or directory a DOS name names: for a
+// name a find handed out, the host file it was handed out for (an alias or a
+// case twin leads to its own file; the bytes are the host's, UTF-8 or not).
+// Empty, with the code pending (2, 3, 15), when the name names nothing.
+std::string HostPathOfName(std::string_view dosName);
+
 // DOS wildcard match of an 8.3 name ("NAME.EXT" form) against a pattern
 // component ('?' any character or padding, '*' the rest of its field),
 // ignoring case.
@@ -144,6 +179,11 @@ struct TextFile {
 void TextBind(TextFile& f, std::string_view name);
 // Binds the file to the console: writes go to the screen at the cursor.
 void BindConsole(TextFile& f);
+// Binds the file to the process's standard output: TextCreate opens it for
+// writing (nothing is emptied), writes go out as bytes, buffered until the
+// buffer is full, TextClose or the end of the program; TextClose leaves the
+// standard output itself open.
+void BindStandardOutput(TextFile& f);
 // Opens for reading (read-only access).  Only a plain file opens: anything
 // else gives 5.  Pending code on failure (2, 3, 4, 5 ...).
 void TextOpenRead(TextFile& f);

@@ -11,6 +11,20 @@
 
 namespace {
 constexpr uint16_t kSearchMask = 63;  // every entry: hidden, system, label, directories
+
+// The host path of the entry, from its DOS path whole (a path beyond 255
+// characters is not cut: a cut one could name another file).
+void ListHostPath(const DirEntryRec& rec) {
+  std::string host = HostPathOfName(JoinPath(Tree.Dir, rec.name, std::string::npos));
+  if (host.empty()) {
+    IoCode();  // gone since the find: there is nothing to name
+    return;
+  }
+  host += Tree.ListEnd;
+  TextWrite(*Tree.List, host);
+  IoCheck();
+  ++Tree.Listed;
+}
 }  // namespace
 
 void SearchTree(DirPathTree& tree) {
@@ -33,6 +47,7 @@ void SearchDir() {
 }
 
 void EmitEntry(const DirEntryRec& rec) {
+  if (Tree.ListMode && !Tree.ReportMode) return ListHostPath(rec);
   FormatEntry(Tree.Dir, rec, Tree.Found);
   if (Tree.ReportMode) {
     TextWrite(*Tree.Report, ReportLine(Tree.Found));

@@ -20,6 +20,7 @@ void SearchTree(DirPathTree& tree);
 void SearchDir();
 
 // Formats the entry just found into Tree.Found and passes it on: a report
-// line to *Tree.Report (then the run-time I/O check) in report mode, else
-// AddResultRow.
+// line to *Tree.Report (then the run-time I/O check) in report mode, its
+// host path to *Tree.List in list mode (an entry gone since the find is
+// passed over), else AddResultRow.
 void EmitEntry(const DirEntryRec& rec);

@@ -23,6 +23,13 @@ struct TreeState {
   std::string Pattern;
   bool ReportMode = false;
   TextFile* Report = nullptr;
+  // With ListMode (and not ReportMode), EmitEntry writes the host path of
+  // each match to *List (created by the run), followed by ListEnd, and
+  // counts it in Listed.
+  bool ListMode = false;
+  TextFile* List = nullptr;
+  char ListEnd = '\n';
+  long long Listed = 0;
 };
 
 extern TreeState Tree;

@@ -91,6 +91,12 @@ void ConsoleOpen(bool needScreen) {
   TermOpen(needScreen);
 }
 
+void ConsoleOpenHeadless() {
+  if (!Con.opened) ResetScreen();
+  Con.opened = true;
+  TermOpenHeadless();
+}
+
 void ConsoleOpenForTest() {
   TermCloseForTest();
   Con.keys.clear();

@@ -46,6 +46,8 @@ uint8_t CurrentAttr();
 // and, with needScreen, it is at least 80x25 (else the run is refused there).
 // Returns true when a terminal is in use.
 bool TermOpen(bool needScreen);
+// Headless whatever the terminal: only the Ctrl-C signal is taken.
+void TermOpenHeadless();
 // True when the terminal is in use.
 bool TermActive();
 // Sends the changed cells and the cursor now.

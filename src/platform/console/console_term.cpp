@@ -163,6 +163,13 @@ bool TermOpen(bool needScreen) {
   return true;
 }
 
+void TermOpenHeadless() {
+  if (Term.opened) return;
+  Term.opened = true;
+  InstallBreakSignal();
+  StartHeadless();
+}
+
 bool TermActive() { return Term.active; }
 
 void TermPresent() {

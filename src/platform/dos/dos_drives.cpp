@@ -3,9 +3,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_state.h"
 
 namespace {
@@ -48,22 +50,6 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-// A text for a message on the user's terminal: control codes shown as \xNN,
-// so a name holding escape sequences cannot act on the terminal.
-std::string Printable(std::string_view s) {
-  std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c != 0x7F) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    char code[5];
-    std::snprintf(code, sizeof code, "\\x%02X", c);
-    out += code;
-  }
-  return out;
-}
-
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -72,6 +58,32 @@ bool IsBelow(std::string_view path, std::string_view root) {
   if (root == "/") return true;
   if (path.substr(0, root.size()) != root) return false;
   return path.size() == root.size() || path[root.size()] == '/';
+}
+
+// 0 when the host root of a drive is a directory that can be searched, else
+// the host's reason (an errno value).
+int RootError(const std::string& root) {
+  struct stat st;
+  if (::stat(root.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+// "mrv: drive D: /mnt/usb: No such file or directory" for a drive whose root
+// cannot be used; "" for one that can.
+std::string RootNote(const DosDrive& d) {
+  int err = RootError(d.root);
+  if (err == 0) return {};
+  return "mrv: drive " + std::string(1, d.letter) + ": " + Printable(d.root) + ": " + HostReason(err);
+}
+
+// The drive table in effect, as MRV_DRIVES would give it: "C=/;D=/mnt/data".
+std::string TableText() {
+  std::string out;
+  for (const DosDrive& d : Dos.drives) {
+    if (!out.empty()) out += ';';
+    out.append(1, d.letter).append("=").append(Printable(d.root));
+  }
+  return out;
 }
 
 // Picks the drive whose root holds the working directory (longest root).
@@ -84,6 +96,10 @@ bool SettleCurrentDrive(std::string_view cwd, std::string& error) {
   }
   if (best < 0) {
     error = "mrv: the working directory " + Printable(cwd) + " is on no drive of MRV_DRIVES";
+    // A root that is not there is the usual cause: the end names each one
+    // and why, below this message.
+    for (const DosDrive& d : Dos.drives)
+      if (std::string note = RootNote(d); !note.empty()) AddEndNote(note);
     return false;
   }
   Dos.currentDrive = best;
@@ -94,6 +110,7 @@ bool SettleCurrentDrive(std::string_view cwd, std::string& error) {
 
 bool StartTables(std::string_view table, std::string_view cwd, std::string& error) {
   ForgetNames();
+  ClearEndNotes();
   std::vector<DosDrive> drives;
   if (!ParseDriveTable(table, drives, error)) return false;
   Dos.drives = std::move(drives);
@@ -137,6 +154,15 @@ bool ParseDriveTable(std::string_view text, std::vector<DosDrive>& drives, std::
   }
   if (drives.empty()) drives.push_back(DosDrive{'C', "/"});
   return true;
+}
+
+std::string DriveNote(std::string_view drive) {
+  if (drive.size() == 1) {
+    if (const DosDrive* d = FindDrive(drive[0])) return RootNote(*d);
+  }
+  std::string shown = Printable(drive);
+  for (char& c : shown) c = Upper(c);
+  return "mrv: drive " + shown + ": is not in MRV_DRIVES (" + TableText() + ")";
 }
 
 bool DosStartForTest(std::string_view driveTable, std::string_view hostCwd, std::string* error) {

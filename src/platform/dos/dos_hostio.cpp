@@ -48,10 +48,33 @@ void MakeBlocking(int fd) {
   if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-// Refuses what is not a plain file, or a read-only one when writing.
+// Refuses what is not a plain file, or a read-only one when writing; a
+// refusal leaves its reason in errno.
 bool AcceptableFile(const struct stat& st, bool forWrite) {
-  if (!S_ISREG(st.st_mode)) return false;
-  return !forWrite || (st.st_mode & S_IWUSR);
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (S_ISLNK(st.st_mode)) {
+    errno = ELOOP;
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    errno = kErrNotPlainFile;
+    return false;
+  }
+  if (forWrite && !(st.st_mode & S_IWUSR)) {
+    errno = EACCES;
+    return false;
+  }
+  return true;
+}
+
+// Closes a descriptor that is given up, keeping the errno of the failure.
+void CloseKeepingErrno(int fd) {
+  int err = errno;
+  ::close(fd);
+  errno = err;
 }
 }  // namespace
 
@@ -72,7 +95,7 @@ int OpenPlainFile(const char* path, bool forWrite, int& code) {
     return -1;
   }
   if (::fstat(fd, &st) != 0 || !AcceptableFile(st, forWrite)) {
-    ::close(fd);
+    CloseKeepingErrno(fd);
     code = 5;
     return -1;
   }
@@ -99,13 +122,13 @@ int CreatePlainFile(const char* path, bool noFollow, int& code) {
   }
   // Empty the file only once it is known to be a plain writable file.
   if (::fstat(fd, &st) != 0 || !AcceptableFile(st, true)) {
-    ::close(fd);
+    CloseKeepingErrno(fd);
     code = 5;
     return -1;
   }
   if (::ftruncate(fd, 0) != 0) {
     code = DosCodeFromErrno(errno, true);
-    ::close(fd);
+    CloseKeepingErrno(fd);
     return -1;
   }
   MakeBlocking(fd);

@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <sys/types.h>
 
+// The errno value OpenPlainFile and CreatePlainFile leave when they refuse a
+// name because it is not a plain file (a FIFO, a socket, a device): not a
+// host error number; HostReason (dos_notes.h) names it.
+inline constexpr int kErrNotPlainFile = 0x7FFF0001;
+
 // Writes all `size` bytes (retrying partial writes and interrupts).  Returns
 // the bytes written; fewer means an error, left in errno.
 std::size_t WriteAll(int fd, const char* data, std::size_t size);
@@ -16,10 +21,12 @@ ssize_t ReadFull(int fd, char* data, std::size_t size);
 // writing.  Only a plain file opens (a symbolic link to one counts as it):
 // anything else gives 5, and so does a file whose owner write bit is clear
 // when `forWrite`, also for root.  Never blocks on a FIFO.  Returns the
-// descriptor, or -1 with the DOS code in `code`.
+// descriptor, or -1 with the DOS code in `code` and the reason in errno
+// (EISDIR, EACCES for a read-only file, kErrNotPlainFile ...).
 int OpenPlainFile(const char* path, bool forWrite, int& code);
 
 // Creates or empties a plain file for writing.  An existing read-only file,
 // or anything but a plain file, gives 5; with `noFollow` a symbolic link at
-// the name itself gives 5 too.  Returns the descriptor or -1 with `code`.
+// the name itself gives 5 too.  Returns the descriptor or -1 with `code`
+// and the reason in errno, as OpenPlainFile.
 int CreatePlainFile(const char* path, bool noFollow, int& code);

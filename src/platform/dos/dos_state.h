@@ -29,7 +29,9 @@ bool ParseDriveTable(std::string_view text, std::vector<DosDrive>& drives, std::
 
 // Start-up's tables: the names forgotten, the drive table from `table` (a
 // MRV_DRIVES text) and the current drive and directory from the host path
-// `cwd`.  False with a one-line message in `error` when either is refused.
+// `cwd`.  False with a one-line message in `error` when either is refused
+// (for a working directory on no drive, each drive whose directory is not
+// there is named in an end note too).  Every end note is forgotten first.
 bool StartTables(std::string_view table, std::string_view cwd, std::string& error);
 
 // The drive whose letter is `letter` in either case; nullptr when none.
@@ -47,3 +49,13 @@ void ForgetNames();
 
 // The pending I/O code, without clearing it.
 int PendingIoCode();
+
+// Leaves `code` pending as SetIoCode does and, when it becomes the pending
+// code, what failed: "mrv: FILE: REASON", `file` as given (a DOS name) or,
+// with `isHostPath`, a host path as ShownPath shows it; the reason is
+// HostReason(err), or CodeReason(code) when err is 0.
+void SetIoFault(int code, std::string_view file, bool isHostPath, int err);
+
+// The run-time error report about to be made of the pending code is
+// explained at the end by what failed for it, when that is known (IoCheck).
+void ExplainPendingFault();

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_hostio.h"
+#include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t kTextBuffer = 64 * 1024;
 constexpr std::size_t kMaxLine = 255;
 constexpr char kEndOfText = 26;
 
-enum class Binding { None, Name, Console };
+enum class Binding { None, Name, Console, StandardOutput };
 enum class Mode { Closed, Input, Output };
 }  // namespace
 
@@ -29,6 +30,7 @@ struct TextFileImpl {
   Binding binding = Binding::None;
   Mode mode = Mode::Closed;
   std::string name;  // the DOS name bound
+  std::string hostPath;  // where it was opened on the host, for messages
   int fd = -1;
   std::unique_ptr<char[]> buffer;
   std::size_t pos = 0;  // next byte to read
@@ -54,17 +56,25 @@ void ForgetOutput(TextFileImpl* t) {
 }  // namespace
 
 TextFile::TextFile() : impl(std::make_unique<TextFileImpl>()) {}
+namespace {
+// Lets go of the host file; the standard output itself stays open.
+void CloseDescriptor(TextFileImpl& t) {
+  if (t.fd >= 0 && t.binding != Binding::StandardOutput) ::close(t.fd);
+  t.fd = -1;
+}
+}  // namespace
+
 TextFile::~TextFile() {
   if (!impl) return;
   ForgetOutput(impl.get());
-  if (impl->fd >= 0) ::close(impl->fd);
+  CloseDescriptor(*impl);
 }
 TextFile::TextFile(TextFile&&) noexcept = default;
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
     if (impl) {
       ForgetOutput(impl.get());
-      if (impl->fd >= 0) ::close(impl->fd);
+      CloseDescriptor(*impl);
     }
     impl = std::move(other.impl);
   }
@@ -80,8 +90,7 @@ TextFileImpl& State(TextFile& f) {
 
 void CloseHost(TextFileImpl& t) {
   ForgetOutput(&t);
-  if (t.fd >= 0) ::close(t.fd);
-  t.fd = -1;
+  CloseDescriptor(t);
   t.buffer.reset();
   t.pos = t.len = 0;
   t.hostEnd = false;
@@ -95,7 +104,7 @@ bool FlushOutput(TextFileImpl& t) {
   if (WriteAll(t.fd, t.buffer.get(), t.len) != t.len) {
     t.failed = true;
     t.len = 0;
-    SetIoCode(101);
+    SetIoFault(101, t.hostPath, true, errno);
     return false;
   }
   t.len = 0;
@@ -109,7 +118,7 @@ bool FillInput(TextFileImpl& t) {
   t.pos = t.len = 0;
   ssize_t n = ReadFull(t.fd, t.buffer.get(), kTextBuffer);
   if (n < 0) {
-    SetIoCode(DosCodeFromErrno(errno, false));
+    SetIoFault(DosCodeFromErrno(errno, false), t.hostPath, true, errno);
     t.hostEnd = true;
     return false;
   }
@@ -164,6 +173,14 @@ void BindConsole(TextFile& f) {
   t.name.clear();
 }
 
+void BindStandardOutput(TextFile& f) {
+  TextFileImpl& t = State(f);
+  CloseHost(t);
+  t.binding = Binding::StandardOutput;
+  t.mode = Mode::Closed;
+  t.name = "standard output";
+}
+
 void TextOpenRead(TextFile& f) {
   TextFileImpl& t = State(f);
   if (t.binding == Binding::None) return SetIoCode(102);
@@ -175,10 +192,11 @@ void TextOpenRead(TextFile& f) {
   }
   HostTarget target;
   int code = 0;
-  if (!ResolveExisting(t.name, target, code)) return SetIoCode(code);
+  if (!ResolveExisting(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
   int fd = OpenPlainFile(target.path.c_str(), false, code);
-  if (fd < 0) return SetIoCode(code);
+  if (fd < 0) return SetIoFault(code, target.path, true, errno);
   t.fd = fd;
+  t.hostPath = std::move(target.path);
   t.buffer = std::make_unique<char[]>(kTextBuffer);
   t.mode = Mode::Input;
 }
@@ -192,12 +210,18 @@ void TextCreate(TextFile& f) {
     t.mode = Mode::Output;
     return;
   }
-  HostTarget target;
-  int code = 0;
-  if (!ResolveForCreate(t.name, target, code)) return SetIoCode(code);
-  int fd = CreatePlainFile(target.path.c_str(), true, code);
-  if (fd < 0) return SetIoCode(code);
-  t.fd = fd;
+  if (t.binding == Binding::StandardOutput) {
+    t.fd = STDOUT_FILENO;
+    t.hostPath = t.name;
+  } else {
+    HostTarget target;
+    int code = 0;
+    if (!ResolveForCreate(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
+    int fd = CreatePlainFile(target.path.c_str(), true, code);
+    if (fd < 0) return SetIoFault(code, target.path, true, errno);
+    t.fd = fd;
+    t.hostPath = std::move(target.path);
+  }
   t.buffer = std::make_unique<char[]>(kTextBuffer);
   t.mode = Mode::Output;
   OpenOutputs().push_back(&t);
@@ -401,8 +425,10 @@ void TextClose(TextFile& f) {
   if (t.mode == Mode::Closed) return SetIoCode(103);
   if (t.binding == Binding::Name) {
     if (t.mode == Mode::Output) FlushOutput(t);
-    if (::close(t.fd) != 0 && t.mode == Mode::Output) SetIoCode(101);
+    if (::close(t.fd) != 0 && t.mode == Mode::Output) SetIoFault(101, t.hostPath, true, errno);
     t.fd = -1;
+  } else if (t.binding == Binding::StandardOutput) {
+    FlushOutput(t);
   }
   CloseHost(t);
   t.mode = Mode::Closed;

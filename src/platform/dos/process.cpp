@@ -20,6 +20,7 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_state.h"
 
 namespace {
@@ -65,8 +66,9 @@ void DosStart(int argc, char** argv) {
 }
 
 void IoCheck(std::source_location where) {
-  int code = IoCode();
-  if (code != 0) RunError(code, where);
+  if (PendingIoCode() == 0) return;
+  ExplainPendingFault();
+  RunError(IoCode(), where);
 }
 
 void RunError(int code, std::source_location where) {
@@ -81,6 +83,7 @@ void RunError(int code, std::source_location where) {
   ConWrite(report);
   ConWrite("\r\n");
   if (!ConsoleHasTerminal()) std::fprintf(stderr, "%s\n", report);
+  if (code == 203) NoteOutOfMemory();
   EndProgram(code);
 }
 
@@ -90,6 +93,7 @@ void EndProgram(int code) {
   ConsolePresent();
   ConsoleRestore();
   std::fflush(stdout);
+  WriteEndNotes();
 #ifdef MRV_LEAK_CHECK
   // What is still reachable (the tree, the names seen) is not a leak; only
   // memory nothing points to any more is reported, and a leak ends the
