@@ -40,6 +40,11 @@ TEST_P(FullDiskTest, ReportStopsWithRunTimeError101AndKeepsTheLinesBefore) {
   bool reported = false;
   for (int row = 1; row <= 25; ++row) reported |= ScreenRowText(row).find("Runtime error 101 at ") != std::string::npos;
   EXPECT_TRUE(reported) << "no run-time error report on the screen";
+  // Below the report, standard error names the file and the host's reason.
+  const std::vector<std::string> notes = EndNoteLines();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_TRUE(notes[0] == "mrv: MORVAL.OUT: No space left on device" || notes[0] == "mrv: MORVAL.OUT: File too large")
+      << notes[0];
 }
 
 TEST_P(FullDiskTest, CopyShowsTheErrorLineOf101AndLeavesTheSourceAlone) {

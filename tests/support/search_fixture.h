@@ -121,6 +121,11 @@ class SearchFixture : public TempTreeFixture {
     ResetSubsystemStates();
     StartDos(drives, cwd);
     DosSetArgsForTest(args);
+    return RunToTheEnd();
+  }
+
+  // Runs the run sequence as it stands and returns its exit code.
+  static int RunToTheEnd() {
     try {
       RunSequence();
     } catch (const ProgramEnded& end) {
