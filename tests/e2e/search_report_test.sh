@@ -43,12 +43,14 @@ mkdir -p "$tmp/w/MORVAL.OUT"
 run '*.*' /C /D
 [ "$code" = 5 ] || fail "report that cannot be created ended with $code, not 5"
 grep -q '^Runtime error 005 at ' "$tmp/err" || fail "no run-time error report: $(cat "$tmp/err")"
+[ "$(sed -n 2p "$tmp/err")" = "mrv: MORVAL.OUT: Is a directory" ] || fail "no reason below the report: $(cat "$tmp/err")"
 rmdir "$tmp/w/MORVAL.OUT"
 
 run --help
 [ "$code" = 0 ] || fail "--help ended with $code"
 grep -q MRV_DRIVES "$tmp/out" || fail "--help does not explain MRV_DRIVES"
 grep -q "'\*.TXT'" "$tmp/out" || fail "--help does not show a quoted pattern"
+grep -q -- "--list -0 .* | xargs -0 " "$tmp/out" || fail "--help does not show --list with xargs"
 grep -q $'\e' "$tmp/out" && fail "--help drew on the terminal"
 [ -e "$tmp/w/MORVAL.OUT" ] && fail "--help created MORVAL.OUT"
 

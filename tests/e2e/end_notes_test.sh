@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# In a real terminal: the lines on standard error come after the screen is
+# left and leave what it drew as it was: a drive not in MRV_DRIVES after the
+# no-match message, the file and the host's reason below a run-time error
+# report.  A listing in the terminal draws nothing but its paths.
+# usage: end_notes_test.sh PATH-TO-MRV
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+mrv="$(realpath "$1")"
+c="$E2E_DIR/c"
+mkdir -p "$c/sub"
+printf 'x' >"$c/sub/ONE.TXT"
+nomatch="No suitable files matched your search parameters"
+note="mrv: drive X: is not in MRV_DRIVES (C=$c)"
+
+# The whole screen as one text: rows of 80 joined, so a line that wrapped
+# reads whole.
+joined() { e2e_screen | tr -d '\n'; }
+
+e2e_start -C "$c" -e "MRV_DRIVES=C=$c" -- "$mrv" '*.ZZZ' /CX
+if e2e_wait_text "$nomatch"; then
+  e2e_check "exit code" "$(e2e_wait_exit)" 0
+  e2e_check "the message's row" "$(e2e_row 4 | cut -c1-48)" "$nomatch"
+  e2e_check "the banner kept" "$(e2e_row 1 | cut -c6-20)" "MORVAL Rel. 2.1"
+  screen="$(joined)"
+  after="${screen#*"$nomatch"}"
+  case "$after" in
+    *"$note"*) ;;
+    *) e2e_fail "no note after the message: $(e2e_screen)" ;;
+  esac
+  [ "$(grep -o 'mrv: drive' <<<"$screen" | wc -l)" = 1 ] || e2e_fail "the drive is not named once"
+fi
+
+mkdir "$c/MORVAL.OUT"
+e2e_start -C "$c" -e "MRV_DRIVES=C=$c" -- "$mrv" '*.TXT' /C /D
+if e2e_wait_text "Runtime error 005 at "; then
+  e2e_check "exit code" "$(e2e_wait_exit)" 5
+  row="$(e2e_screen | grep -n '^Runtime error 005 at ' | cut -d: -f1)"
+  e2e_check "the reason below the report" "$(e2e_row $((row + 1)) | sed 's/ *$//')" "mrv: MORVAL.OUT: Is a directory"
+fi
+rmdir "$c/MORVAL.OUT"
+
+e2e_start -C "$c" -e "MRV_DRIVES=C=$c" -- "$mrv" --list '*.TXT' /C
+e2e_check "listing's exit code" "$(e2e_wait_exit)" 0
+e2e_check "the path on row 1" "$(e2e_row 1 | sed 's/ *$//')" "$c/sub/ONE.TXT"
+e2e_check "nothing else on the screen" "$(e2e_screen | sed '1d; s/ *$//' | tr -d '\n')" ""
+e2e_finish end_notes
