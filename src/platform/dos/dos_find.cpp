@@ -193,6 +193,9 @@ bool NextListedEntry(FindState& s, DirEntryRec& rec) {
     if (wantStat && !haveStat && ::fstatat(s.fd, host.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!PinHandedOut(s, e, host)) continue;
     Fill(rec, e.dos.view(), attr, wantStat ? &st : nullptr);
+    Names.lastEntryDir = s.dir;
+    Names.lastEntryDos = e.dos;
+    Names.lastEntryHost.assign(host);
     if (isDir) {
       Names.lastDir = s.dir;
       Names.lastDos = e.dos;

@@ -71,6 +71,11 @@ struct DosNamesState {
   HostDir* lastDir = nullptr;
   ShortName lastDos;
   std::string lastHost;
+  // The entry a find handed out last, of any kind: the host path of a match
+  // asked for right after its find (a listing) needs no search of the pins.
+  HostDir* lastEntryDir = nullptr;
+  ShortName lastEntryDos;
+  std::string lastEntryHost;
   unsigned generation = 1;  // changes when every name is forgotten
 };
 

@@ -1,8 +1,32 @@
 // The host path behind a DOS name, for output that names files to the host.
+#include <sys/stat.h>
+
 #include "platform/dos.h"
+#include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_resolve.h"
+#include "platform/dos/dos_state.h"
+
+namespace {
+// The host path of the entry the last find handed out, when `dosName` names
+// it: a listing asks for each match right after its find, and a search of
+// the directory's pins for each would cost time in proportion to the
+// matches already handed out there.
+bool LastFoundPath(std::string_view dosName, std::string& out) {
+  if (!Names.lastEntryDir) return false;
+  static DosPathParts path;
+  int code = 0;
+  if (!SplitDosPath(dosName, path, code) || path.parts.empty()) return false;
+  if (path.parts.back().upper != Names.lastEntryDos.view()) return false;
+  HostDir* dir = ResolveDirParts(path, path.parts.size() - 1, code);
+  if (dir != Names.lastEntryDir) return false;
+  out = HostJoin(HostPathOf(*dir), Names.lastEntryHost);
+  struct stat st;
+  return ::lstat(out.c_str(), &st) == 0;
+}
+}  // namespace
 
 std::string HostPathOfName(std::string_view dosName) {
+  if (std::string path; LastFoundPath(dosName, path)) return path;
   HostTarget target;
   int code = 0;
   if (!ResolveExisting(dosName, target, code)) {

@@ -171,6 +171,14 @@ TEST_F(DosNotes, HostPathBehindADosName) {
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(std::unique(paths.begin(), paths.end()), paths.end()) << "two names lead to one file";
   EXPECT_EQ(HostPathOfName("C:\\SUB"), root / "sub");
+  // The entry a find handed out last is asked for by its name in another
+  // directory: that directory's own file.
+  PutFile(root / "a/x.txt", "a");
+  PutFile(root / "b/x.txt", "b");
+  FindFirstEntry("C:\\A\\X.TXT", 0x27, rec);
+  ASSERT_EQ(FindStatus(), 0);
+  EXPECT_EQ(HostPathOfName("C:\\B\\X.TXT"), root / "b/x.txt");
+  EXPECT_EQ(HostPathOfName("C:\\A\\X.TXT"), root / "a/x.txt");
   // Names that lead nowhere.
   struct Case {
     std::string dos;
