@@ -19,33 +19,13 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMRV_TESTS=OFF
 cmake --build "$build" --target mrv >/dev/null
 mrv="$build/mrv"
 
-make_tree() {  # NAME ARGS...
-  local name="$1"
-  shift
-  if [ ! -f "$trees/$name.done" ]; then
-    mkdir -p "$trees"
-    rm -rf "${trees:?}/$name"
-    python3 /work/shared/bench/make-tree.py "$trees/$name" "$@" >"$trees/$name.summary"
-    touch "$trees/$name.done"
-  fi
-  cat "$trees/$name.summary"
-}
+. "$here/bench/lib.sh"
 
 work="$(mktemp -d /tmp/mrv-bench-run-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
-seconds() {  # COMMAND...: wall seconds of one run, output discarded
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc -l
-}
-
 run_mrv() { (cd "$work" && MRV_DRIVES="C=/;D=$1" "$mrv" '*.TXT' /D /D </dev/null); }
 run_find() { find "$1" -maxdepth 13 \( -name '.*' -type d -prune \) -o -iname '*.txt' -size +0 -type f -print; }
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 bench_tree() {  # NAME
   local tree="$trees/$1" mrv_times=() find_times=()

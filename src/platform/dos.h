@@ -149,7 +149,9 @@ int FindStatus();
 // The host path of the existing file or directory a DOS name names: for a
 // name a find handed out, the host file it was handed out for (an alias or a
 // case twin leads to its own file; the bytes are the host's, UTF-8 or not).
-// Empty, with the code pending (2, 3, 15), when the name names nothing.
+// Empty, with the code pending (2, 3, 15), when the name names nothing.  The
+// entry the last find handed out is answered as that find saw it, without
+// looking at the host again.
 std::string HostPathOfName(std::string_view dosName);
 
 // DOS wildcard match of an 8.3 name ("NAME.EXT" form) against a pattern

@@ -36,6 +36,7 @@ TEST(ListArgs, WordsOptionsAndBadUsage) {
       {{"-l", "*.TXT", "/CD"}, true, false, "*.TXT", "/CD", nullptr},
       {{"*.TXT", "-l"}, true, false, "*.TXT", "", nullptr},
       {{"-l", "*.C", ","}, true, false, "*.C", ",", nullptr},
+      {{"-l", "?"}, true, false, "?", "", nullptr},  // a pattern here, not the help page
       {{"-0", "--list", "*.*"}, true, true, "*.*", "", nullptr},
       {{"--list", "*.*", "/*", "--null"}, true, true, "*.*", "/*", nullptr},
       {{"-l0", "A?.*"}, true, true, "A?.*", "", nullptr},

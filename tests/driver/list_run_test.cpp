@@ -119,6 +119,7 @@ TEST_F(ListRun, ExitCodesAndDriveOptions) {
   MakeFile(root / "c" / "WORK" / "HERE.TXT", 5);
   MakeFile(root / "c" / "ELSE.TXT", 5);
   MakeFile(root / "d" / "THERE.TXT", 5);
+  MakeFile(root / "d" / "Q", 5);
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -131,6 +132,7 @@ TEST_F(ListRun, ExitCodesAndDriveOptions) {
       {{"*.TXT", "/*"}, 0, {"c/ELSE.TXT", "c/WORK/HERE.TXT", "d/THERE.TXT"}},
       {{"*.TXT", ","}, 0, {"c/WORK/HERE.TXT"}},  // the start directory alone
       {{"HERE.*", "/C"}, 0, {"c/WORK/HERE.TXT"}},
+      {{"?", "/D"}, 0, {"d/Q"}},  // a pattern of one character, not the help page
       {{"*.ZZZ", "/CD"}, 1, {}},
       {{"*.TXT", "/Q"}, 1, {}},  // a drive not in the table lists nothing
       {{"*.ZZZ", ","}, 1, {}},

@@ -1,6 +1,4 @@
 // The host path behind a DOS name, for output that names files to the host.
-#include <sys/stat.h>
-
 #include "platform/dos.h"
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_resolve.h"
@@ -19,9 +17,9 @@ bool LastFoundPath(std::string_view dosName, std::string& out) {
   if (path.parts.back().upper != Names.lastEntryDos.view()) return false;
   HostDir* dir = ResolveDirParts(path, path.parts.size() - 1, code);
   if (dir != Names.lastEntryDir) return false;
+  // The find looked at the entry as it handed it out: no second look.
   out = HostJoin(HostPathOf(*dir), Names.lastEntryHost);
-  struct stat st;
-  return ::lstat(out.c_str(), &st) == 0;
+  return true;
 }
 }  // namespace
 

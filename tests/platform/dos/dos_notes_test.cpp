@@ -179,7 +179,8 @@ TEST_F(DosNotes, HostPathBehindADosName) {
   ASSERT_EQ(FindStatus(), 0);
   EXPECT_EQ(HostPathOfName("C:\\B\\X.TXT"), root / "b/x.txt");
   EXPECT_EQ(HostPathOfName("C:\\A\\X.TXT"), root / "a/x.txt");
-  // Names that lead nowhere.
+  // Names that lead nowhere (the last find was of C:\A: these are looked up
+  // again, not answered as a find saw them).
   struct Case {
     std::string dos;
     int code;

@@ -1,0 +1,28 @@
+# Pieces the benchmark scripts share.  Source it after setting `here` (the
+# project root) and `trees` (where the trees are kept).
+
+# make_tree NAME ARGS...: the tree of make-tree.py with these arguments under
+# $trees/NAME, made once; prints its summary.
+make_tree() {
+  local name="$1"
+  shift
+  if [ ! -f "$trees/$name.done" ]; then
+    mkdir -p "$trees"
+    rm -rf "${trees:?}/$name"
+    python3 "$here/../shared/bench/make-tree.py" "$trees/$name" "$@" >"$trees/$name.summary"
+    touch "$trees/$name.done"
+  fi
+  cat "$trees/$name.summary"
+}
+
+# seconds COMMAND...: wall seconds of one run, output discarded.
+seconds() {
+  local start end
+  start=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc -l
+}
+
+# median: the median of the numbers on standard input, one a line.
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
