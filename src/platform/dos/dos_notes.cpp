@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/dos.h"
@@ -23,7 +25,14 @@ std::vector<std::string>& Notes() {
 
 std::string reportNote;    // the note below the run-time error report
 bool outOfMemory = false;  // run-time error 203 was reported
+constexpr std::string_view kOutOfMemory = "mrv: out of memory";
 
+// Two writes instead of one joined text: this also runs with the heap
+// exhausted.
+void WriteLine(std::string_view text) {
+  WriteAll(STDERR_FILENO, text.data(), text.size());
+  WriteAll(STDERR_FILENO, "\n", 1);
+}
 }  // namespace
 
 std::string CodeReason(int code) {
@@ -41,15 +50,6 @@ std::string CodeReason(int code) {
     default: return "DOS error " + std::to_string(code);
   }
 }
-
-namespace {
-// Two writes instead of one joined text: this also runs with the heap
-// exhausted.
-void WriteLine(std::string_view text) {
-  WriteAll(STDERR_FILENO, text.data(), text.size());
-  WriteAll(STDERR_FILENO, "\n", 1);
-}
-}  // namespace
 
 std::string Printable(std::string_view s) {
   std::string out;
@@ -87,7 +87,7 @@ void NoteOutOfMemory() { outOfMemory = true; }
 std::vector<std::string> EndNoteLines() {
   std::vector<std::string> lines;
   if (outOfMemory) {
-    lines.emplace_back("mrv: out of memory");
+    lines.emplace_back(kOutOfMemory);
   } else if (!reportNote.empty()) {
     lines.push_back(reportNote);
   }
@@ -97,7 +97,7 @@ std::vector<std::string> EndNoteLines() {
 
 void WriteEndNotes() {
   if (outOfMemory) {
-    WriteLine("mrv: out of memory");
+    WriteLine(kOutOfMemory);
   } else if (!reportNote.empty()) {
     WriteLine(reportNote);
   }

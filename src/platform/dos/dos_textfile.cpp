@@ -13,7 +13,6 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_hostio.h"
-#include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
 
@@ -55,7 +54,6 @@ void ForgetOutput(TextFileImpl* t) {
 }
 }  // namespace
 
-TextFile::TextFile() : impl(std::make_unique<TextFileImpl>()) {}
 namespace {
 // Lets go of the host file; the standard output itself stays open.
 void CloseDescriptor(TextFileImpl& t) {
@@ -63,6 +61,8 @@ void CloseDescriptor(TextFileImpl& t) {
   t.fd = -1;
 }
 }  // namespace
+
+TextFile::TextFile() : impl(std::make_unique<TextFileImpl>()) {}
 
 TextFile::~TextFile() {
   if (!impl) return;
