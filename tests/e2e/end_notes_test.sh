@@ -2,7 +2,8 @@
 # In a real terminal: the lines on standard error come after the screen is
 # left and leave what it drew as it was: a drive not in MRV_DRIVES after the
 # no-match message, the file and the host's reason below a run-time error
-# report.  A listing in the terminal draws nothing but its paths.
+# report.  A listing in the terminal draws nothing but its paths, and
+# nothing at all with its output redirected.
 # usage: end_notes_test.sh PATH-TO-MRV
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mrv="$(realpath "$1")"
@@ -43,4 +44,9 @@ e2e_start -C "$c" -e "MRV_DRIVES=C=$c" -- "$mrv" --list '*.TXT' /C
 e2e_check "listing's exit code" "$(e2e_wait_exit)" 0
 e2e_check "the path on row 1" "$(e2e_row 1 | sed 's/ *$//')" "$c/sub/ONE.TXT"
 e2e_check "nothing else on the screen" "$(e2e_screen | sed '1d; s/ *$//' | tr -d '\n')" ""
+# Standard output redirected, the keys at the terminal: still nothing drawn.
+e2e_start -C "$c" -e "MRV_DRIVES=C=$c" -- bash -c "$(printf '%q' "$mrv") --list '*.TXT' /C > $(printf '%q' "$E2E_DIR/listed")"
+e2e_check "redirected listing's exit code" "$(e2e_wait_exit)" 0
+e2e_check "the path in the file" "$(cat "$E2E_DIR/listed")" "$c/sub/ONE.TXT"
+e2e_check "nothing on the terminal" "$(e2e_screen | sed 's/ *$//' | tr -d '\n')" ""
 e2e_finish end_notes
