@@ -13,22 +13,13 @@ printf 'x' >"$c/sub/ONE.TXT"
 nomatch="No suitable files matched your search parameters"
 note="mrv: drive X: is not in MRV_DRIVES (C=$c)"
 
-# The whole screen as one text: rows of 80 joined, so a line that wrapped
-# reads whole.
-joined() { e2e_screen | tr -d '\n'; }
-
 e2e_start -C "$c" -e "MRV_DRIVES=C=$c" -- "$mrv" '*.ZZZ' /CX
 if e2e_wait_text "$nomatch"; then
   e2e_check "exit code" "$(e2e_wait_exit)" 0
   e2e_check "the message's row" "$(e2e_row 4 | cut -c1-48)" "$nomatch"
   e2e_check "the banner kept" "$(e2e_row 1 | cut -c6-20)" "MORVAL Rel. 2.1"
-  screen="$(joined)"
-  after="${screen#*"$nomatch"}"
-  case "$after" in
-    *"$note"*) ;;
-    *) e2e_fail "no note after the message: $(e2e_screen)" ;;
-  esac
-  [ "$(grep -o 'mrv: drive' <<<"$screen" | wc -l)" = 1 ] || e2e_fail "the drive is not named once"
+  e2e_check "the note on a line of its own below" "$(e2e_row 5 | sed 's/ *$//')" "$note"
+  [ "$(e2e_screen | grep -c 'mrv: drive')" = 1 ] || e2e_fail "the drive is not named once"
 fi
 
 mkdir "$c/MORVAL.OUT"
