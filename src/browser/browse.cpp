@@ -23,7 +23,9 @@ void ShowTitle() {
   SetForeColor(15);
   MoveCursor(1, 1);
   ConWrite("BROWSE Rel. 2.0  Browse  ");
-  ConWrite(Browser.BrowseName);
+  // The title shows a text of at most 255 characters; the file opened is
+  // named by the whole path.
+  ConWrite(Bound(Browser.BrowseName));
   Browser.PageNoWidth = 3;  // the screen was cleared: no digits of an old label left
 }
 
@@ -76,7 +78,7 @@ void LeaveBrowse() {
 
 int16_t StartBrowse(std::string_view name) {
   PortWrite(kColourSelectPort, 0);
-  AssignBounded(Browser.BrowseName, name);
+  Browser.BrowseName.assign(name);  // a path: never cut (see JoinPath)
   TextBind(Browser.BrowseFile, Browser.BrowseName);
   Browser.OpenError = 0;
   if (Browser.BrowseName < std::string_view(" ")) return 2;

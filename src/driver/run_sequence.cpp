@@ -214,7 +214,7 @@ bool RunNeedsScreen() {
 
 void RunSequence() {
   OpenConsoleOut();
-  AssignBounded(Run.StartDir, GetCurrentDir(0));
+  Run.StartDir = GetCurrentDir(0);  // a path: never cut (see JoinPath)
   ResetRows();
   if (Run.Listing) RunListing();
   TakePattern();

@@ -10,7 +10,8 @@
 // Errors are codes: a failing operation leaves a pending code that IoCode
 // reads and clears.  Codes: 2 file not found, 3 path not found, 4 too many
 // open files, 5 access denied, 6 invalid handle, 8 not enough memory, 15
-// invalid drive, 17 not same device, 18 no more files, 100 read failure, 101
+// invalid drive, 17 not same device, 18 no more files, 80 file exists, 100
+// read failure, 101
 // write failure or disk full, 102 file not assigned, 103 file not open, 104
 // not open for input, 105 not open for output.
 #pragma once
@@ -236,8 +237,19 @@ void FileBind(BlockFile& f, std::string_view name);
 void FileOpen(BlockFile& f, int recordSize);
 // Opens an existing plain file for reading only.
 void FileOpenRead(BlockFile& f, int recordSize);
-// Creates (empties an existing file; a read-only one gives 5).
+// Creates (empties an existing file; a read-only one gives 5).  Every
+// create, open and rename cuts each part of a name to 8.3 first
+// (LONGFILEN.TXT is LONGFILE.TXT); a name DOS would not take for a new file
+// (".DAT", a blank inside, a second dot, a code below 32 or one of
+// " * + , / : ; < = > ? [ ] |) gives 3.  No create or write follows a
+// symbolic link at the name itself (5).  A name that leads to an existing
+// host file shown under another DOS name (one of two case twins) is that
+// file.
 void FileCreate(BlockFile& f, int recordSize);
+// Creates a file only where nothing is yet (made with O_EXCL): an existing
+// plain file gives 80, anything else there 5; nothing is emptied.  For a
+// create that no one was asked about.
+void FileCreateNew(BlockFile& f, int recordSize);
 // Reads up to `count` records; returns the number read (fewer at the end).
 std::size_t FileReadBlock(BlockFile& f, void* buffer, std::size_t count);
 // Writes `count` records; returns the number written (fewer on a full disk,
@@ -247,8 +259,13 @@ void FileClose(BlockFile& f);
 // Erases the bound file (not open).  Read-only file or directory: 5.
 void FileErase(BlockFile& f);
 // Renames the bound file.  Never replaces: an existing target gives 5 (also
-// the same name), another drive 17, a missing source 2.
+// the same name, and a host file the new name would land on under another
+// DOS name), another drive 17, a missing source 2.  The file is then bound
+// to its new name as a whole DOS path (drive, directories, the 8.3 name it
+// was given), which names it, and only it, from then on.
 void FileRename(BlockFile& f, std::string_view newName);
+// The DOS name the file is bound to (after a rename, its new whole path).
+std::string FileNameOf(const BlockFile& f);
 // True when two open files are the same file on disk (device and inode).
 bool FileSameAs(const BlockFile& a, const BlockFile& b);
 

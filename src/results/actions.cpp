@@ -116,17 +116,27 @@ void RenameRow(uint16_t row) {
     ShowKeyBar();
     return;
   }
-  const std::string typed = Toolkit.FieldResult;
   BlockFile file;
   FileBind(file, RowDirPrefix(r) + shown);
-  FileRename(file, RowDirPrefix(r) + typed);
+  FileRename(file, RowDirPrefix(r) + Toolkit.FieldResult);
   if (const int code = IoCode(); code != 0) {
     ShowActionError(code);
     CursorOff();
     return;
   }
-  TakeTypedName(r, typed);
-  DrawLitName(Results.List.CurRow, r);
+  // The row takes the name the file got, as the file services cut it, and
+  // its directory when the name led elsewhere ("..\\X.DAT"), so that every
+  // later action on the row reaches this file.
+  const std::string renamed = FileNameOf(file);
+  const std::size_t cut = renamed.rfind('\\');
+  const std::string dir = renamed.substr(0, cut == 2 ? 3 : cut);
+  TakeTypedName(r, renamed.substr(cut + 1));
+  if (dir != r.Dir) {
+    r.Dir = dir;
+    DrawRowLit(Results.List.CurRow);
+  } else {
+    DrawLitName(Results.List.CurRow, r);
+  }
   CursorOff();
   ShowKeyBar();
 }

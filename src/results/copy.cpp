@@ -17,7 +17,9 @@ using namespace layout;
 
 namespace {
 
+constexpr int kFileNotFound = 2;
 constexpr int kAccessDenied = 5;
+constexpr int kFileExists = 80;
 constexpr int kWriteFailed = 101;
 constexpr std::size_t kCopyBlock = 2048;
 constexpr uint16_t kCopyCol = 14;
@@ -78,7 +80,9 @@ void FailCopy(int code, BlockFile& source, BlockFile& target) {
 }
 
 // Copies the file `sourceName` to `targetName`, asking before an existing
-// file is overlaid; failures show their error line.
+// file is overlaid; failures show their error line.  Nothing is emptied
+// without a yes: a target no one was asked about is made new, and refused
+// if something took its name meanwhile.
 void CopyFile(const std::string& sourceName, const std::string& targetName) {
   BlockFile source;
   BlockFile target;
@@ -92,7 +96,12 @@ void CopyFile(const std::string& sourceName, const std::string& targetName) {
     return;
   }
   FileOpen(target, 1);
-  if (IoCode() == 0) {
+  if (const int code = IoCode(); code == kFileNotFound) {
+    FileCreateNew(target, 1);
+    if (const int made = IoCode(); made != 0) return FailCopy(made == kFileExists ? kAccessDenied : made, source, target);
+  } else if (code != 0) {
+    return FailCopy(code, source, target);
+  } else {
     if (!AskOverlay()) {
       CloseBoth(source, target);
       ShowKeyBar();
@@ -100,13 +109,12 @@ void CopyFile(const std::string& sourceName, const std::string& targetName) {
     }
     // Emptying the target would destroy the source when both are one file.
     if (FileSameAs(source, target)) return FailCopy(kAccessDenied, source, target);
+    CloseBoth(source, target);
+    FileOpenRead(source, 1);
+    if (const int code = IoCode(); code != 0) return FailCopy(code, source, target);
+    FileCreate(target, 1);
+    if (const int code = IoCode(); code != 0) return FailCopy(code, source, target);
   }
-  CloseBoth(source, target);
-
-  FileOpenRead(source, 1);
-  if (const int code = IoCode(); code != 0) return FailCopy(code, source, target);
-  FileCreate(target, 1);
-  if (const int code = IoCode(); code != 0) return FailCopy(code, source, target);
   if (const int code = CopyBytes(source, target); code != 0) return FailCopy(code, source, target);
   CloseBoth(source, target);
   ShowKeyBar();

@@ -9,7 +9,7 @@
 
 // One listed file as texts.
 struct ResultRow {
-  std::string Dir;   // the whole directory (up to 255); drawn as the screen allows
+  std::string Dir;   // the whole directory (never cut); drawn as the screen allows
   std::string Name;  // 8
   std::string Ext;   // 3
   std::string Size;  // 12, right-justified

@@ -80,7 +80,7 @@ void DrawRowFresh(uint16_t row) {
 void AddResultRow(const FoundEntry& entry) {
   ListState& list = Results.List;
   ResultRow found;
-  found.Dir = Bound(entry.Dir);  // whole: the actions need the real directory
+  found.Dir = entry.Dir;  // whole, never cut: the actions need the real directory
   found.Name = Bound(entry.Name, 8);
   found.Ext = Bound(entry.Ext, 3);
   found.Size = Bound(PadLeft(entry.Size, kSizeWidth, " "), kSizeWidth);

@@ -32,9 +32,12 @@ inline bool IsDriveRoot(std::string_view path) {
 }
 
 // `dir` joined with `name`: "\" between them unless `dir` is a drive root.
-inline std::string JoinPath(std::string_view dir, std::string_view name, std::size_t max = kMaxText) {
+// Never cut: 255 characters is what a DOS path holds, but the drives are
+// host directories whose paths go further, and a path cut short would name
+// another file.  A path the host cannot take fails in the file services.
+inline std::string JoinPath(std::string_view dir, std::string_view name) {
   std::string out(dir);
   if (!IsDriveRoot(dir)) out += '\\';
   out += name;
-  return Bound(out, max);
+  return out;
 }

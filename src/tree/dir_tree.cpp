@@ -3,15 +3,13 @@
 
 #include <algorithm>
 
-#include "toolkit/bounded.h"
-
 void ClearDirTree(DirPathTree& tree) {
   tree.Paths.clear();
   tree.Sorted = true;
 }
 
 void InsertDir(DirPathTree& tree, std::string_view path) {
-  tree.Paths.emplace_back(Bound(path));
+  tree.Paths.emplace_back(path);  // whole: see JoinPath
   std::size_t n = tree.Paths.size();
   if (n >= 2 && tree.Paths[n - 1] < tree.Paths[n - 2]) tree.Sorted = false;
 }

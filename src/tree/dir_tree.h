@@ -20,7 +20,7 @@ struct DirPathTree {
 // Empties the tree.
 void ClearDirTree(DirPathTree& tree);
 
-// Adds a copy of `path` (at most 255 characters kept).  Running out of memory
+// Adds a copy of `path` (whole: a path is never cut).  Running out of memory
 // ends the program with run-time error 203 (the heap guard).
 void InsertDir(DirPathTree& tree, std::string_view path);
 

@@ -20,17 +20,18 @@ using search_test::MakeFile;
 struct Planted {
   std::string label;
   std::function<void(const fs::path& at, const fs::path& outside)> plant;
-  bool existingFile;  // the name leads to an existing plain file
 };
 
 // What can stand where a file is to be created.
 const std::vector<Planted> kPlanted = {
     {"a link to a file outside the drive",
-     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "VICTIM.TXT", at); }, true},
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "VICTIM.TXT", at); }},
     {"a link to nothing outside the drive",
-     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "NEW.TXT", at); }, false},
-    {"a named pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, false},
-    {"a directory", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, false},
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside / "NEW.TXT", at); }},
+    {"a link to a file of the drive",
+     [](const fs::path& at, const fs::path&) { fs::create_symlink(at.parent_path() / "SOURCE.TXT", at); }},
+    {"a named pipe", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
+    {"a directory", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
 };
 
 class PlantedNames : public ReliabilityFixture {};
@@ -49,9 +50,9 @@ TEST_F(PlantedNames, TheReportFileIsRefusedWithCode5) {
   }
 }
 
-// The target typed for a copy is one of the planted names: a link to an
-// existing file is that file (the overlay question is asked; no is
-// answered), anything else is refused; nothing outside the drive changes.
+// The target typed for a copy is one of the planted names: refused with
+// code 5 before any question (a "y" typed after it changes nothing), so no
+// copy is written through a link, wherever it points.
 TEST_F(PlantedNames, ACopyNeverWritesThroughAPlantedName) {
   for (const Planted& p : kPlanted) {
     SCOPED_TRACE(p.label);
@@ -63,10 +64,9 @@ TEST_F(PlantedNames, ACopyNeverWritesThroughAPlantedName) {
     StartDos("C=c", "c");
     ListMatches("SOURCE.TXT");
     const auto before = HostSnapshot(root);
-    Act(CopyRow, 4, results_test::Retype("TARGET.TXT", 10) + (p.existingFile ? "n" : ""));
+    Act(CopyRow, 4, results_test::Retype("TARGET.TXT", 10) + "y");
     EXPECT_EQ(HostSnapshot(root), before);
-    const std::string answer = p.existingFile ? "             Overlay Existing File [Y/N] ?" : "DOS005 File Access Denied";
-    EXPECT_EQ(ScreenRowText(25).substr(0, answer.size()), answer);
+    EXPECT_EQ(ScreenRowText(25).substr(0, 25), "DOS005 File Access Denied");
   }
 }
 

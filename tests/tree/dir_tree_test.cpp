@@ -66,11 +66,12 @@ TEST(DirTree, LongChainsInEitherOrder) {
   EXPECT_EQ(Walk(descending), ascending);
 }
 
-TEST(DirTree, PathsAreKeptTo255Characters) {
+TEST(DirTree, PathsAreKeptWholePast255Characters) {
+  // Cut at 255, the path would name another directory.
   std::string longPath = "C:\\" + std::string(300, 'A');
   std::vector<std::string> walked = Walk({longPath});
   ASSERT_EQ(walked.size(), 1u);
-  EXPECT_EQ(walked[0], longPath.substr(0, 255));
+  EXPECT_EQ(walked[0], longPath);
 }
 
 }  // namespace

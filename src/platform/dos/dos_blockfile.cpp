@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
@@ -57,7 +58,9 @@ void Adopt(BlockFileImpl& b, int fd, int recordSize) {
   }
 }
 
-enum class OpenKind { ReadWrite, ReadOnly, Create };
+enum class OpenKind { ReadWrite, ReadOnly, Create, CreateNew };
+
+bool Creates(OpenKind kind) { return kind == OpenKind::Create || kind == OpenKind::CreateNew; }
 
 void OpenBlock(BlockFile& f, int recordSize, OpenKind kind) {
   BlockFileImpl& b = State(f);
@@ -65,11 +68,10 @@ void OpenBlock(BlockFile& f, int recordSize, OpenKind kind) {
   CloseQuietly(b);
   HostTarget target;
   int code = 0;
-  bool resolved = kind == OpenKind::Create ? ResolveForCreate(b.name, target, code)
-                                           : ResolveExisting(b.name, target, code);
+  bool resolved = Creates(kind) ? ResolveForCreate(b.name, target, code) : ResolveExisting(b.name, target, code);
   if (!resolved) return SetIoCode(code);
-  int fd = kind == OpenKind::Create ? CreatePlainFile(target.path.c_str(), false, code)
-                                    : OpenPlainFile(target.path.c_str(), kind == OpenKind::ReadWrite, code);
+  int fd = Creates(kind) ? CreatePlainFile(target.path.c_str(), kind == OpenKind::CreateNew, code)
+                         : OpenPlainFile(target.path.c_str(), kind == OpenKind::ReadWrite, code);
   if (fd < 0) return SetIoCode(code);
   Adopt(b, fd, recordSize);
 }
@@ -85,6 +87,7 @@ void FileBind(BlockFile& f, std::string_view name) {
 void FileOpen(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::ReadWrite); }
 void FileOpenRead(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::ReadOnly); }
 void FileCreate(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::Create); }
+void FileCreateNew(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::CreateNew); }
 
 std::size_t FileReadBlock(BlockFile& f, void* buffer, std::size_t count) {
   BlockFileImpl& b = State(f);
@@ -136,6 +139,17 @@ void FileErase(BlockFile& f) {
   if (::unlink(target.path.c_str()) != 0) SetIoCode(DosCodeFromErrno(errno, true));
 }
 
+namespace {
+// After a rename the new name is the one the file is shown under from now
+// on, and the binding names it by its whole DOS path.
+void TakeNewName(BlockFileImpl& b, const HostTarget& to) {
+  to.dir->pins.Claim(to.dos, to.host);
+  std::string path = DosPathOf(*to.dir);
+  if (path.size() > 3) path += '\\';
+  b.name = path + to.dos;
+}
+}  // namespace
+
 void FileRename(BlockFile& f, std::string_view newName) {
   BlockFileImpl& b = State(f);
   if (!b.bound) return SetIoCode(102);
@@ -144,24 +158,23 @@ void FileRename(BlockFile& f, std::string_view newName) {
   if (!ResolveExisting(b.name, from, code)) return SetIoCode(code);
   if (!ResolveForCreate(newName, to, code)) return SetIoCode(code);
   if (to.drive != from.drive) return SetIoCode(17);
-  if (to.exists) return SetIoCode(5);
+  if (to.exists || to.host.empty()) return SetIoCode(5);
   // RENAME_NOREPLACE: the target cannot appear between the check and the
   // rename; where the filesystem lacks it, a hard link does the same.
-  if (::renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) == 0) {
-    b.name.assign(newName);
-    return;
-  }
+  if (::renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) == 0)
+    return TakeNewName(b, to);
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {
     if (::link(from.path.c_str(), to.path.c_str()) == 0) {
       ::unlink(from.path.c_str());
-      b.name.assign(newName);
-      return;
+      return TakeNewName(b, to);
     }
     err = errno;
   }
   SetIoCode(DosCodeFromErrno(err, true));
 }
+
+std::string FileNameOf(const BlockFile& f) { return f.impl ? f.impl->name : std::string(); }
 
 bool FileSameAs(const BlockFile& a, const BlockFile& b) {
   if (!a.impl || !b.impl || a.impl->fd < 0 || b.impl->fd < 0) return false;

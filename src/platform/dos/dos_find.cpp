@@ -1,6 +1,7 @@
 // FindFirstEntry / FindNextEntry: one pass over the directory, DOS names
 // computed once, a stat only for the entries that are handed out.
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -240,12 +241,18 @@ int StartFind(FindState& s, std::string_view pattern) {
   if (!SplitDosPath(pattern, path, code)) return 3;
   if (path.parts.empty()) return 18;
   s.dir = ResolveDirParts(path, path.parts.size() - 1, code);
-  if (!s.dir) return 3;
+  if (!s.dir) return code;
   NameFields(path.parts.back().upper, s.pattern);
   s.dirPath = HostPathOf(*s.dir);
   s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
-  // A directory swapped for a link since it was named is no path any more.
-  if (s.fd < 0) return (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) ? 3 : 18;
+  // A directory swapped for a link since it was named is no path any more,
+  // nor is one too long for the host; no handle left is 4; one that cannot
+  // be read has nothing to list.
+  if (s.fd < 0) {
+    if (errno == EMFILE || errno == ENFILE) return 4;
+    bool noPath = errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG;
+    return noPath ? 3 : 18;
+  }
   TakeSpare(s);
   ListDirectory(s);
   AssignNames(s.listing, s.dir->pins);
@@ -254,7 +261,8 @@ int StartFind(FindState& s, std::string_view pattern) {
   const auto& entries = s.listing.entries;
   const bool matchesAll = std::all_of(s.pattern, s.pattern + 11, [](char c) { return c == '?'; });
   for (uint32_t i = 0; i < entries.size(); ++i) {
-    if (PassOverUnseen(s, entries[i].type)) continue;
+    // An entry left without a name (no alias free) is passed over.
+    if (entries[i].dos.len == 0 || PassOverUnseen(s, entries[i].type)) continue;
     char fields[11];
     if (!matchesAll) NameFields(entries[i].dos.view(), fields);
     if (matchesAll || FieldsMatch(s.pattern, fields)) s.order.push_back(i);

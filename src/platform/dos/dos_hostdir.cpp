@@ -21,8 +21,9 @@
 DosNamesState Names;
 
 namespace {
-constexpr std::size_t kMaxComponent = 79;
 constexpr std::size_t kCachedDirs = 8192;  // slots, a power of two
+constexpr std::size_t kNameLength = 8;
+constexpr std::size_t kExtLength = 3;
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -30,21 +31,34 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// A component without the blanks that pad its name or extension.
+// True when every byte of `s`, upper-cased, may stand in an 8.3 name.
+bool AllShortChars(std::string_view s) {
+  for (char c : s)
+    if (!IsShortChar(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c)) return false;
+  return true;
+}
+
+// A component without the blanks that pad its name or extension, the name
+// cut to 8 characters and the extension to 3, as DOS cuts every name it is
+// given; `valid` tells whether DOS would take it as a new name.
 void CleanPart(std::string_view raw, PathPart& p) {
   std::string_view whole = TrimBlanks(raw);
-  std::size_t dot = whole.rfind('.');
-  if (whole == "." || whole == ".." || dot == std::string_view::npos) {
+  std::size_t dot = whole.find('.');
+  if (whole == "." || whole == "..") {
     p.given.assign(whole);
+    p.valid = false;
   } else {
-    p.given.assign(TrimBlanks(whole.substr(0, dot)));
-    std::string_view ext = TrimBlanks(whole.substr(dot + 1));
+    std::string_view name = TrimBlanks(whole.substr(0, dot));
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : TrimBlanks(whole.substr(dot + 1));
+    // A blank inside, a second dot, a wildcard or a mark DOS refuses, and
+    // an empty name (".DAT") make a name no file can be given.
+    p.valid = !name.empty() && AllShortChars(name) && AllShortChars(ext);
+    p.given.assign(name.substr(0, kNameLength));
     if (!ext.empty()) {
       p.given += '.';
-      p.given.append(ext);
+      p.given.append(ext.substr(0, kExtLength));
     }
   }
-  if (p.given.size() > kMaxComponent) p.given.resize(kMaxComponent);
   p.upper.assign(p.given);
   UpperAscii(p.upper);
 }
@@ -76,10 +90,15 @@ HostDir* ChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
 
 HostDir* ExistingChild(HostDir& dir, std::string_view dos) { return Names.children.Find(&dir, dos); }
 
-// Reads and names the entries of `dir`; false when it cannot be read.
-bool NamedListing(HostDir& dir, Listing& listing) {
+// Reads and names the entries of `dir`; false when it cannot be read, with
+// the host error of the open in `openError` (0 when the open worked).
+bool NamedListing(HostDir& dir, Listing& listing, int& openError) {
+  openError = 0;
   int fd = OpenRealDirectory(HostPathOf(dir), O_RDONLY);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    openError = errno;
+    return false;
+  }
   bool ok = ReadListing(fd, listing);
   ::close(fd);
   AssignNames(listing, dir.pins);
@@ -91,9 +110,10 @@ HostDir* ChildByHostName(HostDir& dir, std::string_view host) {
   std::string_view pinned;
   if (dir.pins.FindHost(host, pinned)) return ChildNode(dir, std::string(pinned), host);
   Listing listing;
-  NamedListing(dir, listing);
+  int ignored = 0;
+  NamedListing(dir, listing, ignored);
   for (const ListEntry& e : listing.entries) {
-    if (listing.HostName(e) != host) continue;
+    if (e.dos.len == 0 || listing.HostName(e) != host) continue;
     PinName(dir, e.dos.view(), host);
     return ChildNode(dir, e.dos.view(), host);
   }
@@ -163,13 +183,22 @@ HostDir* Walk(HostDir* node, const DosPathParts& path, std::size_t count, int& c
       continue;
     }
     std::string host;
-    if (!LookupEntry(*node, part, host)) {
-      code = 3;
+    int failure = 0;
+    if (!LookupEntry(*node, part, host, failure)) {
+      code = failure ? failure : 3;
       return nullptr;
     }
     node = ChildNode(*node, part, host);
   }
   return node;
+}
+
+// The DOS code of a directory that would not open on the way: no handle
+// left is 4, no memory 8, anything else (a link, too long, gone) no path.
+int DirectoryOpenCode(int err) {
+  if (err == EMFILE || err == ENFILE) return 4;
+  if (err == ENOMEM) return 8;
+  return 3;
 }
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
@@ -186,11 +215,39 @@ HostDir* ResolveParent(std::string_view name, DosPathParts& path, int& code) {
   // The directory may have been swapped for a link since it was named.
   int fd = OpenRealDirectory(HostPathOf(*dir), O_PATH);
   if (fd < 0) {
-    code = 3;
+    code = DirectoryOpenCode(errno);
     return nullptr;
   }
   ::close(fd);
   return dir;
+}
+
+bool Present(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Where the name `last` leads in `dir` when it is no DOS name there: the
+// host entry of exactly the name as given.  That entry may be shown under
+// an alias (one of two case twins), but a create under this name lands on
+// it, so it counts as existing, and an open reaches the same file.
+bool ResolveByHostName(HostDir& dir, const PathPart& last, bool creating, HostTarget& out, int& code) {
+  std::string dirPath = HostPathOf(dir);
+  struct stat st;
+  if (::stat(dirPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    code = 3;
+    return false;
+  }
+  if (!last.valid) {
+    code = creating ? 3 : 2;
+    return false;
+  }
+  out.host = HostFromCp437(last.given);
+  out.path = HostJoin(dirPath, out.host);
+  out.exists = Present(out.path);
+  if (out.exists || creating) return true;
+  code = 2;
+  return false;
 }
 
 bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& code) {
@@ -199,6 +256,8 @@ bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& 
   if (!dir) return false;
   const PathPart& last = path.parts.back();
   out.drive = dir->drive;
+  out.dir = dir;
+  out.dos = last.upper;
   if (last.upper == "." || last.upper == "..") {
     HostDir* self = ResolveDirParts(path, path.parts.size(), code);
     if (!self) return false;
@@ -206,35 +265,34 @@ bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& 
     out.exists = true;
     return true;
   }
-  if (last.upper.empty() || HasWildcard(last.upper)) {
-    code = creating ? 3 : 2;
-    return false;
-  }
-  std::string dirPath = HostPathOf(*dir);
-  std::string host;
-  if (LookupEntry(*dir, last.upper, host)) {
-    out.path = HostJoin(dirPath, host);
-    struct stat st;
-    out.exists = ::lstat(out.path.c_str(), &st) == 0;
-    if (out.exists || !creating) return true;
-    // The file this name was shown for is gone: the name now names what is
-    // created under it.
-    std::string fresh = HostFromCp437(last.given);
-    dir->pins.Repoint(last.upper, fresh);
-    out.path = HostJoin(dirPath, fresh);
-    return true;
-  }
-  struct stat st;
-  if (::stat(dirPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  // A name DOS would not take for a new file (".DAT", a wildcard, a mark
+  // no 8.3 name holds) is refused, so every created name is its own DOS name.
+  if (creating && !last.valid) {
     code = 3;
     return false;
   }
-  if (!creating) {
+  if (last.upper.empty() || HasWildcard(last.upper)) {
     code = 2;
     return false;
   }
-  out.path = HostJoin(dirPath, HostFromCp437(last.given));
-  out.exists = false;
+  int failure = 0;
+  if (!LookupEntry(*dir, last.upper, out.host, failure)) {
+    if (failure) {
+      code = failure;
+      return false;
+    }
+    return ResolveByHostName(*dir, last, creating, out, code);
+  }
+  std::string dirPath = HostPathOf(*dir);
+  out.path = HostJoin(dirPath, out.host);
+  out.exists = Present(out.path);
+  if (out.exists || !creating) return true;
+  // The file this name was shown for is gone: the name now names what is
+  // created under it.
+  out.host = HostFromCp437(last.given);
+  dir->pins.Repoint(last.upper, out.host);
+  out.path = HostJoin(dirPath, out.host);
+  out.exists = Present(out.path);
   return true;
 }
 }  // namespace
@@ -346,14 +404,19 @@ HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code)
   return node;
 }
 
-bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName) {
+bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName, int& failure) {
   std::string_view pinned;
+  if (dosUpper.empty()) return false;
   if (dir.pins.FindDos(dosUpper, pinned)) {
     hostName.assign(pinned);
     return true;
   }
   Listing listing;
-  if (!NamedListing(dir, listing) && listing.entries.empty()) return false;
+  int openError = 0;
+  if (!NamedListing(dir, listing, openError) && listing.entries.empty()) {
+    if (openError == EMFILE || openError == ENFILE || openError == ENOMEM) failure = DirectoryOpenCode(openError);
+    return false;
+  }
   for (const ListEntry& e : listing.entries) {
     if (e.dos.view() != dosUpper) continue;
     hostName.assign(listing.HostName(e));
@@ -382,15 +445,19 @@ void ForgetNames() {
   Names.generation = next;
 }
 
-std::string GetCurrentDir(int drive) {
-  if (drive != 0) return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
+std::string DosPathOf(const HostDir& dir) {
   std::vector<const HostDir*> chain;
-  for (const HostDir* d = CwdDir(); d->parent; d = d->parent) chain.push_back(d);
-  std::string out(1, Dos.drives[static_cast<std::size_t>(Dos.currentDrive)].letter);
+  for (const HostDir* d = &dir; d->parent; d = d->parent) chain.push_back(d);
+  std::string out(1, Dos.drives[static_cast<std::size_t>(dir.drive)].letter);
   out += ":\\";
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     if (it != chain.rbegin()) out += '\\';
     out.append((*it)->dosName.view());
   }
   return out;
+}
+
+std::string GetCurrentDir(int drive) {
+  if (drive != 0) return std::string(1, static_cast<char>('A' + drive - 1)) + ":\\";
+  return DosPathOf(*CwdDir());
 }

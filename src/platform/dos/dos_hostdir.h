@@ -46,10 +46,13 @@ class ChildTable {
   std::size_t count_ = 0;
 };
 
-// One component of a DOS path: padding blanks removed, cut to 79.
+// One component of a DOS path: padding blanks removed, the name cut to 8
+// characters and the extension to 3.
 struct PathPart {
   std::string given;  // as typed (the host name of something created)
   std::string upper;  // a-z upper-cased, for matching DOS names
+  bool valid = false; // a name DOS takes for a new file: 1 to 8 and 0 to 3
+                      // characters an 8.3 name may hold, before the cut
 };
 
 // A DOS path taken apart.
@@ -92,8 +95,13 @@ bool SplitDosPath(std::string_view path, DosPathParts& out, int& code);
 HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code);
 
 // The host name of the entry `dosUpper` of `dir`: a name handed out before,
-// else one found by reading the directory (and then handed out).
-bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName);
+// else one found by reading the directory (and then handed out).  False
+// when no entry has that name; `failure` is set (4, 8) only when the
+// directory could not be read for want of a handle or of memory.
+bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName, int& failure);
+
+// The DOS path of a directory node: "C:\" and the DOS names below the root.
+std::string DosPathOf(const HostDir& dir);
 
 // Records that `dos` was handed out for the entry `host` of `dir`.
 void PinName(HostDir& dir, std::string_view dos, std::string_view host);

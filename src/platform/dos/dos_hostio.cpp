@@ -80,7 +80,9 @@ void CloseKeepingErrno(int fd) {
 
 int OpenPlainFile(const char* path, bool forWrite, int& code) {
   struct stat st;
-  if (::stat(path, &st) != 0) {
+  // Writing never goes through a link at the name itself: it could lead
+  // anywhere, outside every drive too.
+  if ((forWrite ? ::lstat(path, &st) : ::stat(path, &st)) != 0) {
     code = DosCodeFromErrno(errno);
     return -1;
   }
@@ -89,9 +91,10 @@ int OpenPlainFile(const char* path, bool forWrite, int& code) {
     return -1;
   }
   // O_NONBLOCK: a FIFO swapped in after the check must not hang the open.
-  int fd = ::open(path, (forWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int flags = (forWrite ? O_RDWR | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(path, flags);
   if (fd < 0) {
-    code = DosCodeFromErrno(errno);
+    code = errno == ELOOP ? 5 : DosCodeFromErrno(errno);
     return -1;
   }
   if (::fstat(fd, &st) != 0 || !AcceptableFile(st, forWrite)) {
@@ -103,21 +106,26 @@ int OpenPlainFile(const char* path, bool forWrite, int& code) {
   return fd;
 }
 
-int CreatePlainFile(const char* path, bool noFollow, int& code) {
+int CreatePlainFile(const char* path, bool onlyNew, int& code) {
   struct stat st;
-  bool present = (noFollow ? ::lstat(path, &st) : ::stat(path, &st)) == 0;
+  bool present = ::lstat(path, &st) == 0;
+  // A link, a directory, a pipe or a read-only file is never written over;
+  // an existing plain file only when the caller may replace it.
   if (present && !AcceptableFile(st, true)) {
     code = 5;
     return -1;
   }
+  if (present && onlyNew) {
+    code = kFileExists;
+    return -1;
+  }
   // A name that is not there yet is made new (O_EXCL): a link that leads
-  // nowhere, or one planted after the check, is refused (EEXIST, code 5)
-  // instead of creating a file wherever it points.
-  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (noFollow ? O_NOFOLLOW : 0) |
-              (present ? 0 : O_EXCL);
+  // nowhere, or anything planted after the check, is refused instead of
+  // created wherever it points or emptied without being asked about.
+  int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (present ? 0 : O_EXCL);
   int fd = ::open(path, flags, 0666);
   if (fd < 0) {
-    code = errno == ELOOP ? 5 : DosCodeFromErrno(errno, true);
+    code = errno == ELOOP ? 5 : (errno == EEXIST && onlyNew) ? kFileExists : DosCodeFromErrno(errno, true);
     return -1;
   }
   // Empty the file only once it is known to be a plain writable file.
@@ -126,7 +134,7 @@ int CreatePlainFile(const char* path, bool noFollow, int& code) {
     code = 5;
     return -1;
   }
-  if (::ftruncate(fd, 0) != 0) {
+  if (present && ::ftruncate(fd, 0) != 0) {
     code = DosCodeFromErrno(errno, true);
     CloseKeepingErrno(fd);
     return -1;

@@ -30,12 +30,12 @@ struct ShortCharTable {
     for (int c = 128; c < 256; ++c) valid[c] = true;
     for (int c = 'A'; c <= 'Z'; ++c) valid[c] = true;
     for (int c = '0'; c <= '9'; ++c) valid[c] = true;
-    for (const char* p = "$%'-_@~`!()^#&"; *p; ++p) valid[static_cast<unsigned char>(*p)] = true;
+    // The marks a FAT short name may hold: every printable one but the
+    // blank, DEL and " * + , . / : ; < = > ? [ \ ] |.
+    for (const char* p = "$%'-_@~`!()^#&{}"; *p; ++p) valid[static_cast<unsigned char>(*p)] = true;
   }
 };
 const ShortCharTable kShortChars;
-
-bool IsShortChar(char c) { return kShortChars.valid[static_cast<unsigned char>(c)]; }
 
 char UpperByte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -140,6 +140,8 @@ std::size_t PinCount(const PinTable& pins) {
 }
 }  // namespace
 
+bool IsShortChar(char c) { return kShortChars.valid[static_cast<unsigned char>(c)]; }
+
 bool IsShortName(std::string_view name) {
   std::size_t dot = name.find('.');
   std::string_view base = name.substr(0, dot);
@@ -154,6 +156,7 @@ bool IsShortName(std::string_view name) {
 }
 
 ShortName MakeAlias(std::string_view cp437Name, unsigned n) {
+  if (n < 1 || n > kMaxAliasTail) return ShortName{};
   // Leading blanks and dots are dropped; the basis is taken from the
   // characters before the first dot, the extension from those after the
   // last one, blanks left out of both.
@@ -181,7 +184,7 @@ ShortName MakeAlias(std::string_view cp437Name, unsigned n) {
   do {
     digits[digitCount++] = static_cast<char>('0' + n % 10);
     n /= 10;
-  } while (n > 0 && digitCount < 6);
+  } while (n > 0);
   char tail[8];
   std::size_t tailLen = 0;
   tail[tailLen++] = '~';
@@ -233,6 +236,15 @@ void PinTable::Repoint(std::string_view dos, std::string_view host) {
   PinTable kept;
   ForEach([&](std::string_view d, std::string_view h) {
     if (d != dos) kept.Add(d, h);
+  });
+  kept.Add(dos, host);
+  packed = std::move(kept.packed);
+}
+
+void PinTable::Claim(std::string_view dos, std::string_view host) {
+  PinTable kept;
+  ForEach([&](std::string_view d, std::string_view h) {
+    if (d != dos && h != host) kept.Add(d, h);
   });
   kept.Add(dos, host);
   packed = std::move(kept.packed);
@@ -346,10 +358,16 @@ void AssignNames(Listing& listing, const PinTable& pins) {
     // Names that share their first alias also share the search for a tail.
     firstAliases[k] = MakeAlias(host, 1);
     int& tail = nextTail.Insert(firstAliases[k].view(), 1);
-    ShortName alias = tail == 1 ? firstAliases[k] : MakeAlias(host, static_cast<unsigned>(tail));
-    while (taken.Find(alias.view())) alias = MakeAlias(host, static_cast<unsigned>(++tail));
-    e.dos = alias;
-    taken.Insert(e.dos.view(), 0);
-    ++tail;
+    e.dos = ShortName{};
+    for (; static_cast<unsigned>(tail) <= kMaxAliasTail; ++tail) {
+      ShortName alias = tail == 1 ? firstAliases[k] : MakeAlias(host, static_cast<unsigned>(tail));
+      if (taken.Find(alias.view())) continue;
+      e.dos = alias;
+      taken.Insert(e.dos.view(), 0);
+      ++tail;
+      break;
+    }
+    // Every tail taken: the entry is passed over (an empty name), and so is
+    // every later one of this first alias, at once.
   }
 }

@@ -21,13 +21,20 @@ std::string UpperedAscii(std::string_view s);
 
 // True for a valid 8.3 name in upper case: 1 to 8 valid characters, then
 // optionally one dot and 1 to 3 more.  Valid: A-Z, 0-9, codes above 127
-// and $ % ' - _ @ ~ ` ! ( ) ^ # &.
+// and $ % ' - _ @ ~ ` ! ( ) ^ # & { }.
 bool IsShortName(std::string_view name);
+// True for a byte that may stand in an upper-cased 8.3 name.
+bool IsShortChar(char c);
 
-// The alias with tail number `n` for a name in code page 437 (upper-cased,
-// blanks and leading dots dropped, invalid characters as '_', the basis
-// before the first dot cut so the tail fits 8, the first three characters
-// after the last dot as the extension).
+// The highest alias tail: "~999999" leaves one basis character of the
+// eight, so one first alias (basis and extension) has at most this many
+// aliases in a directory.
+inline constexpr unsigned kMaxAliasTail = 999999;
+
+// The alias with tail number `n` (1 to kMaxAliasTail; empty otherwise) for a
+// name in code page 437 (upper-cased, blanks and leading dots dropped,
+// invalid characters as '_', the basis before the first dot cut so the tail
+// fits 8, the first three characters after the last dot as the extension).
 ShortName MakeAlias(std::string_view cp437Name, unsigned n);
 
 // The names handed out for the entries of one directory: DOS name to host
@@ -41,6 +48,8 @@ struct PinTable {
   void Add(std::string_view dos, std::string_view host);
   // Points a pinned DOS name at another host name.
   void Repoint(std::string_view dos, std::string_view host);
+  // Pins `dos` to `host` alone: every other pin of either goes.
+  void Claim(std::string_view dos, std::string_view host);
   // Calls visit(dos, host) for each pin.
   template <typename Visit>
   void ForEach(Visit visit) const {
@@ -78,5 +87,7 @@ struct Listing {
 // Gives every entry its DOS name: a pinned name stays; a valid 8.3 name
 // that is unique in upper case (and not pinned to another file) is shown
 // upper-cased; every other name gets the lowest free alias, assigned in the
-// byte order of the host names.
+// byte order of the host names.  An entry for which no alias is left (all
+// kMaxAliasTail tails of its first alias taken) gets an empty name: it is
+// passed over, never shown and never matched.
 void AssignNames(Listing& listing, const PinTable& pins);

@@ -4,18 +4,27 @@
 #include <string>
 #include <string_view>
 
+struct HostDir;
+
 // Where a DOS file name leads on the host.
 struct HostTarget {
   std::string path;    // absolute host path
   int drive = -1;      // index into Dos.drives
-  bool exists = false; // the name names an existing entry (by its DOS name)
+  bool exists = false; // an entry is there (under this DOS name or not)
+  HostDir* dir = nullptr;  // the directory of the last component
+  std::string dos;     // the last component as a DOS name (upper case)
+  std::string host;    // its host name in `dir` (empty for "." and "..")
 };
 
-// Resolves the DOS name of an existing file or directory.  False with the
-// DOS code in `code` (2 no such file, 3 no such path, 15 no such drive).
+// Resolves the DOS name of an existing file or directory: an entry shown
+// under it, else the host entry of exactly the name as given.  False with
+// the DOS code in `code` (2 no such file, 3 no such path, 4 no handle
+// left, 15 no such drive).
 bool ResolveExisting(std::string_view dosName, HostTarget& out, int& code);
 
-// Resolves a name to be created: its directory must exist; when the last
-// component names an existing entry, that entry (exists = true), else the
-// component as given becomes the host name.  False with `code` (3, 15 ...).
+// Resolves a name to be created: its directory must exist and the last
+// component be a name DOS takes (else 3); when it names an existing entry,
+// that entry (exists = true), else the component as given becomes the host
+// name, and exists tells whether a host entry of that name is there all the
+// same (one of two case twins).  False with `code` (3, 4, 15 ...).
 bool ResolveForCreate(std::string_view dosName, HostTarget& out, int& code);

@@ -217,7 +217,7 @@ void TextCreate(TextFile& f) {
     HostTarget target;
     int code = 0;
     if (!ResolveForCreate(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
-    int fd = CreatePlainFile(target.path.c_str(), true, code);
+    int fd = CreatePlainFile(target.path.c_str(), false, code);
     if (fd < 0) return SetIoFault(code, target.path, true, errno);
     t.fd = fd;
     t.hostPath = std::move(target.path);

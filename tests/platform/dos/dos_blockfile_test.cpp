@@ -155,7 +155,8 @@ TEST_F(DosBlockFile, RenameNeverReplaces) {
       {"C:\\NONE.TXT", "C:\\C.TXT", 2},
       {"C:\\A.TXT", "C:\\NODIR\\C.TXT", 3},
       {"C:\\A.TXT", "C:\\SUB\\MOVED.TXT", 0},
-      {"C:\\B.TXT", "C:\\New Name.txt", 0},
+      {"C:\\B.TXT", "C:\\New Name.txt", 3},  // no 8.3 name holds a blank
+      {"C:\\B.TXT", "C:\\New.txt", 0},
   };
   PutFile(root / "a.txt", "a");
   PutFile(root / "b.txt", "b");
@@ -174,7 +175,7 @@ TEST_F(DosBlockFile, RenameNeverReplaces) {
     EXPECT_EQ(IoCode(), c.code) << c.from << " -> " << c.to;
   }
   EXPECT_EQ(GetFile(root / "sub/MOVED.TXT"), "a");
-  EXPECT_EQ(GetFile(root / "New Name.txt"), "b");
+  EXPECT_EQ(GetFile(root / "New.txt"), "b");
   EXPECT_EQ(GetFile(root / "long file name.txt"), "long");
 }
 

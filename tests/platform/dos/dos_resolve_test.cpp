@@ -86,7 +86,7 @@ TEST_F(DosResolve, SecondDriveAndLetterCase) {
 
 TEST_F(DosResolve, LongPathsCutEachComponentNotThePath) {
   // Row paths of deep trees are longer than 79 characters; each component
-  // is at most 79 and the whole path must still name the file.
+  // is cut to 8.3 and the whole path must still name the file.
   std::string rel, dos = "C:";
   for (int i = 0; i < 9; ++i) {
     std::string name = "level" + std::to_string(i) + "dir";
@@ -96,14 +96,13 @@ TEST_F(DosResolve, LongPathsCutEachComponentNotThePath) {
   PutFile(root / (rel + "end.txt"), "far");
   ASSERT_GT(dos.size() + 8, 79u);
   EXPECT_EQ(Open(dos + "\\END.TXT"), "far");
-  // A component longer than 79 characters is cut to 79.
-  std::string longName(79, 'a');
+  // A component of 82 characters is cut to its first eight.
   TextFile f;
-  TextBind(f, "C:\\" + longName + "bcd");
+  TextBind(f, "C:\\" + std::string(79, 'a') + "bcd");
   TextCreate(f);
   TextClose(f);
   EXPECT_EQ(IoCode(), 0);
-  EXPECT_TRUE(std::filesystem::exists(root / longName));
+  EXPECT_TRUE(std::filesystem::exists(root / "aaaaaaaa"));
 }
 
 TEST_F(DosResolve, CurrentDirectoryInDosNames) {
