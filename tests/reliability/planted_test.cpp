@@ -70,6 +70,48 @@ TEST_F(PlantedNames, ACopyNeverWritesThroughAPlantedName) {
   }
 }
 
+// Every file service that writes refuses a link at the name itself with
+// code 5, wherever it points (outside the drive, nowhere, a file of the
+// drive): create, create new, open for writing and rename onto it; erase
+// removes the link alone (a link to nothing it does not find: 2).  Nothing else on the host changes.
+TEST_F(PlantedNames, NoFileServiceWritesThroughALinkAtTheName) {
+  const std::vector<std::pair<std::string, fs::path>> links = {
+      {"outside", "../outside/VICTIM.TXT"}, {"nowhere", "../outside/NEW.TXT"}, {"inside", "KEEP.TXT"}};
+  for (const auto& [label, target] : links) {
+    SCOPED_TRACE(label);
+    fs::remove_all(root);
+    WriteHost(root / "c" / "KEEP.TXT", "keep");
+    WriteHost(root / "c" / "A.TXT", "a");
+    WriteHost(root / "outside" / "VICTIM.TXT", "victim");
+    fs::create_symlink(target, root / "c" / "LINK.TXT");
+    StartDos("C=c", "c");
+    const auto before = HostSnapshot(root);
+    TextFile text;
+    TextBind(text, "C:\\LINK.TXT");
+    TextCreate(text);
+    EXPECT_EQ(IoCode(), 5) << "TextCreate";
+    BlockFile file;
+    FileBind(file, "C:\\LINK.TXT");
+    FileCreate(file, 1);
+    EXPECT_EQ(IoCode(), 5) << "FileCreate";
+    FileCreateNew(file, 1);
+    EXPECT_EQ(IoCode(), 5) << "FileCreateNew";
+    FileOpen(file, 1);
+    EXPECT_EQ(IoCode(), 5) << "FileOpen";
+    BlockFile other;
+    FileBind(other, "C:\\A.TXT");
+    FileRename(other, "C:\\LINK.TXT");
+    EXPECT_EQ(IoCode(), 5) << "FileRename";
+    EXPECT_EQ(HostSnapshot(root), before);
+    // A link to nothing is never listed, and erase finds no file there.
+    FileErase(file);
+    EXPECT_EQ(IoCode(), label == "nowhere" ? 2 : 0) << "FileErase";
+    auto after = before;
+    if (label != "nowhere") after.erase("c/LINK.TXT");
+    EXPECT_EQ(HostSnapshot(root), after) << "erase takes the link, nothing it points at";
+  }
+}
+
 }  // namespace
 
 namespace {

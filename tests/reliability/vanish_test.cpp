@@ -104,7 +104,7 @@ TEST_F(Vanish, ActionsOnFilesThatChangedAfterTheListing) {
          fs::create_symlink(c.parent_path() / "outside" / "VICTIM.TXT", c / "ONE.TXT");
        },
        EraseRow, "", "                                     ",
-       [](std::map<std::string, std::string>& after) { after.erase("ONE.TXT"); }},
+       [](std::map<std::string, std::string>& after) { after.erase("c/ONE.TXT"); }},
       {"erase in a directory replaced by a link to one outside the drive", "THREE.TXT",
        [](const fs::path& c) {
          fs::remove_all(c / "SUB");

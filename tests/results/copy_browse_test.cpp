@@ -109,6 +109,43 @@ TEST_F(ListActions, CopyFollowsTheTargetRulesAndTheOverlayAnswer) {
   }
 }
 
+// A target that lands on an existing host file under whatever DOS name
+// asks first: one of two case twins (README~1.TXT and README~2.TXT, neither
+// is README.TXT), or a name cut to 8.3 onto an existing one.  Only a yes
+// writes, and only into the file the name leads to.
+TEST_F(ListActions, CopyOntoATwinOrACutNameAsksFirst) {
+  struct Case {
+    std::string typed, answer;
+    std::string written;  // the file that holds the source afterwards ("" none)
+  };
+  const Case cases[] = {
+      {"README.TXT", "n", ""},
+      {"README.TXT", "y", "SUB/README.TXT"},
+      {"LONGFILEN.TXT", "n", ""},
+      {"LONGFILEN.TXT", "Y", "SUB/longfile.txt"},
+      {"NOTES.TXTT", "y", "SUB/notes.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed + " " + c.answer);
+    SetUp();
+    const std::vector<std::string> others = {"SUB/readme.txt", "SUB/README.TXT", "SUB/longfile.txt", "SUB/notes.txt"};
+    WriteFile("SUB/SRC.TXT", "source");
+    for (const std::string& other : others) WriteFile(other, "old");
+    ListPage("C:\\SUB", {"SRC.TXT"});
+    ConsolePushKeys(kF3 + Retype(c.typed, 7));
+    ConsolePushKeys(c.answer + kEnter);
+    ListKeys();
+    for (const std::string& other : others) EXPECT_EQ(ReadFile(other), other == c.written ? "source" : "old") << other;
+    EXPECT_EQ(ReadFile("SUB/SRC.TXT"), "source");
+    if (c.written.empty()) {
+      EXPECT_EQ(RowSpan(25, 14, 13 + static_cast<int>(kQuestion.size())), kQuestion);
+    }
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(Host("SUB"))) files += e.is_regular_file();
+    EXPECT_EQ(files, 5u) << "nothing new made beside them";
+  }
+}
+
 TEST_F(ListActions, CopyTonesOnlyWhereTheyBelong) {
   struct Case {
     std::string label, keys;

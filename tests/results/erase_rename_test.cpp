@@ -124,13 +124,13 @@ TEST_F(FileActions, EraseOnALongDirectoryReachesItsOwnFile) {
 
 TEST_F(FileActions, RenameTakesTheTypedNameInTheFilesDirectory) {
   struct Case {
-    std::string typed, hostName, name, ext, nameArea;
+    std::string typed, hostName, name, ext, nameArea;  // hostName: cut to 8.3 as the row shows it
   };
   const Case cases[] = {
       {"NEW.DAT", "NEW.DAT", "NEW", "DAT", "NEW     .DAT"},
       {"nodot", "NODOT", "NODOT", "", "NODOT   .   "},
-      {"ABCDEFGHIJ.KL", "", "ABCDEFGH", "KL", "ABCDEFGH.KL "},
-      {"X.ABCD", "", "X", "ABC", "X       .ABC"},
+      {"ABCDEFGHIJ.KL", "ABCDEFGH.KL", "ABCDEFGH", "KL", "ABCDEFGH.KL "},
+      {"X.ABCD", "X.ABC", "X", "ABC", "X       .ABC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -141,9 +141,7 @@ TEST_F(FileActions, RenameTakesTheTypedNameInTheFilesDirectory) {
     EXPECT_FALSE(Exists("SUB/OLDNAME.TXT"));
     const std::vector<std::string> files = FilesIn(Host("SUB"));
     ASSERT_EQ(files.size(), 1u);
-    if (!c.hostName.empty()) {
-      EXPECT_EQ(files[0], c.hostName);
-    }
+    EXPECT_EQ(files[0], c.hostName);
     EXPECT_EQ(ReadFile("SUB/" + files[0]), "content");
     EXPECT_EQ(Results.ResultRows[4].Name, c.name);
     EXPECT_EQ(Results.ResultRows[4].Ext, c.ext);
@@ -204,6 +202,63 @@ TEST_F(FileActions, RenameEscapeOrRefusalChangesNothing) {
     EXPECT_EQ(RowSpan(4, 31, 42), "OLDNAME .TXT");
     EXPECT_EQ(RowSpan(23, 2, 13), "ALT F1 Erase");
     EXPECT_EQ(CursorShapeNow(), CursorShape::Hidden);
+  }
+}
+
+// A typed name is cut to 8.3 by the file services; the row shows the name
+// the file got (and its directory), so erase and browse on the row reach
+// the renamed file and nothing else.  A name that is taken once cut, or
+// that DOS would not take, leaves everything as it was.
+TEST_F(FileActions, ARenamedRowReachesTheRenamedFileAndOnlyIt) {
+  struct Case {
+    std::string typed;
+    std::string decoy;    // a file there before, under C:\ ("" for none)
+    std::string renamed;  // the host file afterwards, "" when refused
+    std::string dir, name, ext;  // the row afterwards
+    std::string status;   // row 25 after the rename ("" blank)
+  };
+  const Case cases[] = {
+      {"LONGFILEN.TXT", "SUB/longfile.txt", "", "C:\\SUB", "A       ", "DAT", kAccessDenied},
+      {"A.TEXT", "SUB/a.tex", "", "C:\\SUB", "A       ", "DAT", kAccessDenied},
+      {"NOTES.TXTT", "SUB/notes.txt", "", "C:\\SUB", "A       ", "DAT", kAccessDenied},
+      {"abcdefghij.tx", "SUB/abcdefgh.t", "SUB/ABCDEFGH.TX", "C:\\SUB", "ABCDEFGH", "TX", ""},
+      {"..\\X.DA", "x", "X.DA", "C:\\", "X", "DA", ""},
+      {"..\\SUB\\N.LONG", "SUB/n", "SUB/N.LON", "C:\\SUB", "N", "LON", ""},  // 13 cells
+      {".DAT", "SUB/.DAT", "", "C:\\SUB", "A       ", "DAT", "DOS003 Path Was Not Found            "},
+      {"A\x0b" "B.TXT", "", "", "C:\\SUB", "A       ", "DAT", "DOS003 Path Was Not Found            "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    SetUp();
+    WriteFile("SUB/A.DAT", "mine");
+    if (!c.decoy.empty()) WriteFile(c.decoy, "decoy");
+    ListPage("C:\\SUB", {"A.DAT", "OTHER.TXT"});
+    RunKeys(kF2 + Retype(c.typed, 5));
+    const ResultRow& r = Results.ResultRows[4];
+    EXPECT_EQ(r.Dir, c.dir);
+    EXPECT_EQ(r.Name, c.name);
+    EXPECT_EQ(r.Ext, c.ext);
+    EXPECT_EQ(RowSpan(25, 1, 79), c.status.empty() ? std::string(79, ' ') : c.status + std::string(79 - c.status.size(), ' '));
+    if (c.renamed.empty()) {
+      EXPECT_EQ(ReadFile("SUB/A.DAT"), "mine");
+    } else {
+      EXPECT_FALSE(Exists("SUB/A.DAT"));
+      EXPECT_EQ(ReadFile(c.renamed), "mine");
+      EXPECT_EQ(RowSpan(4, 3, 2 + static_cast<int>(c.dir.size())), c.dir);
+    }
+    // The row names its own file: the browser opens it, erase removes it.
+    TextFile viewed;
+    TextBind(viewed, RowPath(r));
+    TextOpenRead(viewed);
+    ASSERT_EQ(IoCode(), 0) << RowPath(r);
+    EXPECT_EQ(TextReadLine(viewed), "mine");
+    TextClose(viewed);
+    RunKeys(kAltF1);
+    EXPECT_EQ(r.Mark, "E");
+    EXPECT_FALSE(Exists(c.renamed.empty() ? "SUB/A.DAT" : c.renamed));
+    if (!c.decoy.empty()) {
+      EXPECT_EQ(ReadFile(c.decoy), "decoy");
+    }
   }
 }
 

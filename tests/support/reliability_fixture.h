@@ -40,7 +40,7 @@ inline std::map<std::string, std::string> HostSnapshot(const fs::path& root) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
        it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    const fs::path rel = fs::relative(it->path(), root, ec);
+    const fs::path rel = it->path().lexically_relative(root);  // a link is keyed by its own name
     if (it->is_symlink(ec)) {
       entries[rel.string()] = "<link> " + fs::read_symlink(it->path(), ec).string();
     } else if (it->is_directory(ec)) {

@@ -207,4 +207,64 @@ TEST_F(DosBlockFile, SameAsByDeviceAndInode) {
   EXPECT_FALSE(FileSameAs(a, b));
 }
 
+// What each way of making a file does with what already stands at the name:
+// FileCreateNew makes only what is not there (O_EXCL), FileCreate empties
+// only a plain file, and neither writes through a link.  "TWIN.TXT" is no
+// DOS name of its directory (twin.txt and TWIN.TXT are TWIN~1.TXT and
+// TWIN~2.TXT), but a create under it lands on the host file TWIN.TXT, so
+// that file counts as existing, and an open reaches it too.
+TEST_F(DosBlockFile, CreatesNeverReplaceWhatNoOneAskedAbout) {
+  struct Case {
+    const char* name;
+    int openForWrite, createNew, create;  // the codes of the three
+    const char* host;                     // the host file FileCreate writes ("" none)
+  };
+  const Case cases[] = {
+      {"NEW.TXT", 2, 0, 0, "NEW.TXT"},
+      {"OLD.TXT", 0, 80, 0, "old.txt"},
+      {"TWIN.TXT", 0, 80, 0, "TWIN.TXT"},
+      {"OUT.TXT", 5, 5, 5, ""},
+      {"NOWHERE.TXT", 5, 5, 5, ""},
+      {"INSIDE.TXT", 5, 5, 5, ""},
+      {"DIR.TXT", 5, 5, 5, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir drive, outside;
+    StartDrives("C=" + drive.path, drive.path);
+    PutFile(outside / "victim.txt", "victim");
+    PutFile(drive / "twin.txt", "lower");
+    PutFile(drive / "TWIN.TXT", "upper");
+    PutFile(drive / "old.txt", "old");
+    std::filesystem::create_symlink(outside / "victim.txt", drive / "out.txt");
+    std::filesystem::create_symlink(outside / "none.txt", drive / "nowhere.txt");
+    std::filesystem::create_symlink(drive / "old.txt", drive / "inside.txt");
+    std::filesystem::create_directory(drive / "dir.txt");
+    const std::string others[] = {"twin.txt", "TWIN.TXT", "old.txt"};
+    BlockFile f;
+    FileBind(f, std::string("C:\\") + c.name);
+    FileOpen(f, 1);
+    EXPECT_EQ(IoCode(), c.openForWrite);
+    FileClose(f);
+    IoCode();
+    FileCreateNew(f, 1);
+    EXPECT_EQ(IoCode(), c.createNew);
+    FileClose(f);
+    IoCode();
+    EXPECT_EQ(GetFile(drive / "twin.txt") + GetFile(drive / "TWIN.TXT") + GetFile(drive / "old.txt"), "lowerupperold");
+    FileCreate(f, 1);
+    EXPECT_EQ(IoCode(), c.create);
+    if (c.create == 0) {
+      EXPECT_EQ(FileWriteBlock(f, "made", 4), 4u);
+      FileClose(f);
+      EXPECT_EQ(IoCode(), 0);
+      EXPECT_EQ(GetFile(drive / c.host), "made");
+    }
+    for (const std::string& other : others)
+      if (other != c.host) EXPECT_NE(GetFile(drive / other), "made") << other;
+    EXPECT_EQ(GetFile(outside / "victim.txt"), "victim");
+    EXPECT_FALSE(std::filesystem::exists(outside / "none.txt"));
+  }
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "platform/dos.h"
 #include "platform/dos/dos_find.h"
+#include "platform/dos/dos_hostdir.h"
+#include "platform/dos/dos_names.h"
 #include "support/dos_fixture.h"
 
 namespace {
@@ -352,6 +354,36 @@ TEST_F(DosFind, CaseTwinsKeepTheirAliasesAfterADirectoriesOnlyFind) {
   ASSERT_EQ(Names(FindAll("C:\\*.*", kFindDirectoriesOnly | kAttrDirectory)), "ABC~1");
   EXPECT_EQ(Names(FindAll("C:\\*.*", 63)), "ABC~1 ABC~2");
   EXPECT_EQ(FirstLine("C:\\ABC~2"), "file");
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose first alias has all 999,999 tails taken (here by names
+// handed out before, for files since gone) has no name: no find shows it,
+// no name opens it, and the rest of the directory is listed as before.
+TEST_F(DosFind, AFileWithNoAliasLeftIsPassedOver) {
+  PutFile(root / "long name.txt", "no name left");
+  PutFile(root / "other.txt", "other");
+  DosPathParts path;
+  int code = 0;
+  ASSERT_TRUE(SplitDosPath("C:\\X", path, code));
+  HostDir* dir = ResolveDirParts(path, 0, code);
+  ASSERT_NE(dir, nullptr);
+  for (unsigned tail = 1; tail <= kMaxAliasTail; ++tail)
+    dir->pins.Add(MakeAlias("long name.txt", tail).view(), "gone " + std::to_string(tail));
+  int status = 0;
+  EXPECT_EQ(Names(FindAll("C:\\*.*", 63, &status)), "OTHER.TXT");
+  EXPECT_EQ(status, 18);
+  EXPECT_EQ(Names(FindAll("C:\\L*.*", 63, &status)), "");
+  EXPECT_EQ(status, 18);
+  for (const char* name : {"C:\\LONGNA~1.TXT", "C:\\L~999999.TXT", "C:\\LONG NAME.TXT"}) {
+    TextFile f;
+    TextBind(f, name);
+    TextOpenRead(f);
+    EXPECT_EQ(IoCode(), 2) << name;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <dirent.h>
 
 #include "platform/dos.h"
@@ -43,6 +44,7 @@ TEST(DosShortNames, ValidityOfUpperCasedNames) {
       {"A B", false},       {"A+B", false},        {"A,B", false},         {"A;B", false},
       {"A=B", false},       {"A[B]", false},       {"$%'-_@~`", true},     {"!()^#&.~~~", true},
       {"\x82T\xE9.TXT", true}, {"", false},        {"readme", false},
+      {"{A}.{B}", true},    {"A|B", false},        {"A\x7F", false},       {"A\x1F", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsShortName(c.name), c.valid) << "[" << c.name << "]";
 }
@@ -136,6 +138,50 @@ TEST(DosAssignNames, TailsGoPastNineWithAShorterBasis) {
   EXPECT_EQ(got[8], "longname108.txt=LONGNA~9.TXT");
   EXPECT_EQ(got[9], "longname109.txt=LONGN~10.TXT");
   EXPECT_EQ(got.back(), "longname111.txt=LONGN~12.TXT");
+}
+
+TEST(DosShortNames, AliasTailsEndAtSixDigits) {
+  EXPECT_EQ(MakeAlias("longname.txt", 999999).view(), "L~999999.TXT");
+  EXPECT_EQ(MakeAlias("longname.txt", 100000).view(), "L~100000.TXT");
+  // Past the last tail there is no alias (once, seven digits wrapped to
+  // six and came back to names already given: the naming never ended).
+  EXPECT_EQ(MakeAlias("longname.txt", 1000000).view(), "");
+  EXPECT_EQ(MakeAlias("longname.txt", 1100000).view(), "");
+  EXPECT_EQ(MakeAlias("longname.txt", 0).view(), "");
+}
+
+// 1,000,001 names of one first alias (LONGNA~1.TXT) and a real short name
+// that one of its tails gives: 999,999 tails, one of them taken, so the
+// last three names in host order are passed over; the naming ends.
+TEST(DosAssignNames, NamesPastTheLastAliasTailArePassedOver) {
+  constexpr std::size_t kAliased = 1000001;
+  Listing listing;
+  char host[32];
+  for (std::size_t i = 0; i < kAliased; ++i) {
+    std::snprintf(host, sizeof host, "longname%07zu.txt", i);
+    listing.Add(host, DT_REG);
+  }
+  listing.Add("longna~5.txt", DT_REG);
+  AssignNames(listing, PinTable{});
+  std::vector<std::string> passedOver;
+  std::vector<std::string> names;
+  names.reserve(kAliased + 1);
+  for (const ListEntry& e : listing.entries) {
+    if (e.dos.len == 0) {
+      passedOver.emplace_back(listing.HostName(e));
+      continue;
+    }
+    ASSERT_TRUE(IsShortName(e.dos.view())) << listing.HostName(e) << "=" << e.dos.view();
+    names.emplace_back(e.dos.view());
+  }
+  EXPECT_EQ(passedOver,
+            (std::vector<std::string>{"longname0999998.txt", "longname0999999.txt", "longname1000000.txt"}));
+  EXPECT_EQ(names.size(), kAliased + 1 - 3);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two entries share a name";
+  EXPECT_EQ(listing.entries.back().dos.view(), "LONGNA~5.TXT");
+  EXPECT_EQ(listing.entries[4].dos.view(), "LONGNA~6.TXT");
+  EXPECT_EQ(listing.entries[999997].dos.view(), "L~999999.TXT");
 }
 
 TEST(DosAssignNames, PinsKeepNamesAndReserveThem) {

@@ -2,6 +2,11 @@
 // directory and created names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "platform/dos.h"
 #include "support/dos_fixture.h"
 
@@ -146,6 +151,76 @@ TEST_F(DosResolve, CreatedNamesTakeTheDosNameAsGiven) {
   TextBind(f, "C:\\NODIR\\X.TXT");
   TextCreate(f);
   EXPECT_EQ(IoCode(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The host entries of a directory, sorted, joined by blanks.
+std::string HostEntries(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+  return out;
+}
+
+// What the file services make of a typed name, as DOS does for every create,
+// open and rename: each part cut to 8.3, and a name DOS would not take
+// refused with 3.  The name created is the one a find then shows, and it
+// opens the same file.
+TEST_F(DosResolve, TypedNamesAreCutToEightDotThreeOrRefused) {
+  struct Case {
+    std::string typed;
+    std::string host;  // what is created ("" when refused)
+    std::string shown; // the name a find gives it
+  };
+  std::vector<Case> cases = {
+      {"LONGFILEN.TXT", "LONGFILE.TXT", "LONGFILE.TXT"},
+      {"A.TEXT", "A.TEX", "A.TEX"},
+      {"NOTES.TXTT", "NOTES.TXT", "NOTES.TXT"},
+      {"abcdefghij.tx", "abcdefgh.tx", "ABCDEFGH.TX"},
+      {"LONGFILENAME", "LONGFILE", "LONGFILE"},
+      {"NODOT.", "NODOT", "NODOT"},
+      {"  PAD   .  X ", "PAD.X", "PAD.X"},
+      {"{A}~1.$$$", "{A}~1.$$$", "{A}~1.$$$"},
+      {".DAT", "", ""},
+      {"A B.TXT", "", ""},
+      {"A.B.C", "", ""},
+      {"A.BCD.E", "", ""},
+      {"ABCDEFGH+.TXT", "", ""},  // refused before the cut, not cut to ABCDEFGH
+      {"A\x7F.TXT", "", ""},
+  };
+  for (char c : std::string_view("\"*+,/:;<=>?[]|")) cases.push_back({std::string("A") + c + "B.TXT", "", ""});
+  for (int c = 1; c < 32; ++c) cases.push_back({std::string("A") + static_cast<char>(c) + "B.TXT", "", ""});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    const std::string dir = "t" + std::to_string(i);
+    const std::string dosDir = "C:\\T" + std::to_string(i) + "\\";
+    SCOPED_TRACE("typed [" + c.typed + "]");
+    std::filesystem::create_directory(root / dir);
+    BlockFile f;
+    FileBind(f, dosDir + c.typed);
+    FileCreate(f, 1);
+    const int code = IoCode();
+    FileClose(f);
+    IoCode();
+    if (c.host.empty()) {
+      EXPECT_EQ(code, 3);
+      EXPECT_EQ(HostEntries(root / dir), "");
+      continue;
+    }
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(HostEntries(root / dir), c.host);
+    DirEntryRec rec;
+    FindFirstEntry(dosDir + "*.*", kAttrHidden | kAttrSystem, rec);  // files only
+    EXPECT_EQ(FindStatus(), 0);
+    EXPECT_EQ(rec.name, c.shown);
+    PutFile(root / (dir + "/" + c.host), "made");
+    EXPECT_EQ(Open(dosDir + c.typed), "made");
+  }
 }
 
 }  // namespace
