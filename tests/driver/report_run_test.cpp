@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/long_path.h"
 #include "support/search_fixture.h"
 
 namespace {
@@ -128,6 +130,22 @@ TEST_F(ReportRun, OneDirectoryModeSearchesTheStartDirectoryAlone) {
   // At a drive root the pattern follows the root's backslash directly.
   EXPECT_EQ(RunProgram("C=c", "c", {"*.TXT", ",", "/D"}), 0);
   EXPECT_EQ(ReportFiles(Report("c")), (std::vector<std::string>{"C:\\ ELSE.TXT"}));
+}
+
+// A start directory of 250 characters: the report path (261) and the
+// pattern path of one-directory mode (256) are longer than 255 characters.
+// Cut there they named MORV (a file of the user, overwritten) and *.TX.
+TEST_F(ReportRun, AStartDirectoryOf250CharactersIsNeverCut) {
+  const LongDirectory start = DirectoryOf250Characters();
+  const std::string host = "c/" + start.host, dos = start.dos;
+  ASSERT_EQ(dos.size(), 250u);
+  MakeFile(root / host / "HERE.TXT", 5);
+  MakeFile(root / host / "A.TX", 5);
+  MakeFile(root / host / "MORV", 4);
+  EXPECT_EQ(RunProgram("C=c", host, {"*.TXT", ",", "/D"}), 0);
+  EXPECT_EQ(RunVars().ReportPath, dos + "\\MORVAL.OUT");
+  EXPECT_EQ(ReportFiles(Report(host)), (std::vector<std::string>{dos + " HERE.TXT"}));
+  EXPECT_EQ(std::filesystem::file_size(root / host / "MORV"), 4u) << "a file of the user";
 }
 
 TEST_F(ReportRun, ReportInTheStartDirectoryRootOrSubdirectory) {

@@ -8,7 +8,9 @@
 
 #include "platform/console.h"
 #include "results/results.h"
+#include "support/handles_fixture.h"
 #include "support/results_fixture.h"
+#include "toolkit/error_line.h"
 #include "toolkit/screen.h"
 
 using namespace results_test;
@@ -144,6 +146,22 @@ TEST_F(ListActions, CopyOntoATwinOrACutNameAsksFirst) {
     for (const auto& e : std::filesystem::directory_iterator(Host("SUB"))) files += e.is_regular_file();
     EXPECT_EQ(files, 5u) << "nothing new made beside them";
   }
+}
+
+// Under ulimit -n 4 the copy cannot open the source's directory: the error
+// line says 4 (a code outside the table of texts), not "Path Was Not Found".
+TEST_F(ListActions, CopyWithNoHandleLeftShowsCode4) {
+  WriteFile("SUB/SRC.TXT", "source");
+  ListPage("C:\\SUB", {"SRC.TXT"});
+  {
+    HandlesUsedUp noneLeft;
+    RunKeys(kF3 + Retype("DUP.TXT", 7));
+  }
+  const std::string expected = ErrorText(4);
+  EXPECT_EQ(RowSpan(25, 1, static_cast<int>(expected.size())), expected);
+  EXPECT_EQ(expected.substr(0, 5), "DOS4 ");
+  EXPECT_FALSE(Exists("SUB/DUP.TXT"));
+  ExpectKeyBarBack();
 }
 
 TEST_F(ListActions, CopyTonesOnlyWhereTheyBelong) {

@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "results/results.h"
+#include "support/long_path.h"
 #include "support/results_fixture.h"
 #include "toolkit/screen.h"
 
@@ -120,6 +121,48 @@ TEST_F(FileActions, EraseOnALongDirectoryReachesItsOwnFile) {
   EXPECT_FALSE(Exists(fullDir + "/VICTIM.TXT"));
   EXPECT_EQ(ReadFile(cutDir + "/VICTIM.TXT"), "decoy");
   EXPECT_EQ(Results.ResultRows[4].Mark, "E");
+}
+
+// A row whose directory is 250 characters long: its row path (263) and
+// the copy's and rename's targets are longer than 255 characters.  Cut
+// there, each named the file VICTIM, COPY or NEW beside the listed one.
+TEST_F(FileActions, ActionsOnADirectoryOf250CharactersReachTheirOwnFile) {
+  const auto [host, dos] = DirectoryOf250Characters();
+  ASSERT_EQ(dos.size(), 250u);
+  struct Case {
+    std::string label, keys;
+    std::string gone, made;  // the host file no longer there, the one made ("" none)
+  };
+  const Case cases[] = {
+      {"erase", kAltF1, "VICTIM.TXT", ""},
+      {"copy", kF3 + Retype("COPY.TXT", 10), "", "COPY.TXT"},
+      {"rename", kF2 + Retype("NEW.TXT", 10), "VICTIM.TXT", "NEW.TXT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    WriteFile(host + "VICTIM.TXT", "listed");
+    for (const char* decoy : {"VICTIM", "COPY", "NEW"}) WriteFile(host + decoy, "decoy");
+    ListPage(dos, {"VICTIM.TXT"});
+    RunKeys(c.keys);
+    EXPECT_EQ(RowSpan(25, 1, 79), std::string(79, ' '));
+    for (const char* decoy : {"VICTIM", "COPY", "NEW"}) EXPECT_EQ(ReadFile(host + decoy), "decoy") << decoy;
+    if (!c.gone.empty()) {
+      EXPECT_FALSE(Exists(host + c.gone));
+    }
+    if (!c.made.empty()) {
+      EXPECT_EQ(ReadFile(host + c.made), "listed");
+    }
+  }
+  // The browser opens the listed file (the script ends in the browser,
+  // which acts as Ctrl-Break there, with the file's first page shown).
+  SetUp();
+  WriteFile(host + "VICTIM.TXT", "listed");
+  WriteFile(host + "VICTIM", "decoy");
+  ListPage(dos, {"VICTIM.TXT"});
+  ConsolePushKeys(kF4);
+  EXPECT_THROW(ListKeys(), ProgramEnded);
+  EXPECT_EQ(RowSpan(3, 1, 6), "listed");
 }
 
 TEST_F(FileActions, RenameTakesTheTypedNameInTheFilesDirectory) {

@@ -6,6 +6,7 @@
 #include "platform/dos.h"
 #include "support/dos_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/handles_fixture.h"
 
 namespace {
 
@@ -264,6 +265,74 @@ TEST_F(DosBlockFile, CreatesNeverReplaceWhatNoOneAskedAbout) {
       if (other != c.host) EXPECT_NE(GetFile(drive / other), "made") << other;
     EXPECT_EQ(GetFile(outside / "victim.txt"), "victim");
     EXPECT_FALSE(std::filesystem::exists(outside / "none.txt"));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// With no file handle left (ulimit -n 4), every service that must open a
+// directory or a file on the way says so with 4, whether the name was looked
+// up before (the check of its directory) or not (the listing), and nothing
+// changes; once handles are back the same calls work.
+TEST_F(DosBlockFile, NoHandleLeftIsCode4) {
+  PutFile(root / "sub/seen.txt", "seen");
+  PutFile(root / "sub/unseen.txt", "unseen");
+  PutFile(root / "fresh/a.txt", "a");
+  BlockFile seen;
+  FileBind(seen, "C:\\SUB\\SEEN.TXT");
+  FileOpenRead(seen, 1);
+  FileClose(seen);
+  ASSERT_EQ(IoCode(), 0);
+  struct Call {
+    const char* label;
+    void (*run)();
+  };
+  const Call calls[] = {
+      {"open of a name seen before", [] {
+         BlockFile f;
+         FileBind(f, "C:\\SUB\\SEEN.TXT");
+         FileOpenRead(f, 1);
+       }},
+      {"open of a name not looked up yet", [] {
+         TextFile f;
+         TextBind(f, "C:\\SUB\\UNSEEN.TXT");
+         TextOpenRead(f);
+       }},
+      {"create in a directory not read yet", [] {
+         BlockFile f;
+         FileBind(f, "C:\\FRESH\\NEW.TXT");
+         FileCreate(f, 1);
+       }},
+      {"rename", [] {
+         BlockFile f;
+         FileBind(f, "C:\\SUB\\SEEN.TXT");
+         FileRename(f, "C:\\SUB\\MOVED.TXT");
+       }},
+      {"erase", [] {
+         BlockFile f;
+         FileBind(f, "C:\\SUB\\UNSEEN.TXT");
+         FileErase(f);
+       }},
+      {"find", [] {
+         DirEntryRec rec;
+         FindFirstEntry("C:\\FRESH\\*.*", 63, rec);
+         SetIoCode(FindStatus());
+       }},
+  };
+  {
+    HandlesUsedUp noneLeft;
+    for (const Call& c : calls) {
+      c.run();
+      EXPECT_EQ(IoCode(), 4) << c.label;
+    }
+  }
+  EXPECT_EQ(GetFile(root / "sub/seen.txt") + GetFile(root / "sub/unseen.txt"), "seenunseen");
+  EXPECT_FALSE(std::filesystem::exists(root / "fresh/NEW.TXT"));
+  for (const Call& c : calls) {
+    c.run();
+    EXPECT_EQ(IoCode(), 0) << c.label << ", with handles back";
   }
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -221,6 +225,53 @@ TEST_F(DosResolve, TypedNamesAreCutToEightDotThreeOrRefused) {
     PutFile(root / (dir + "/" + c.host), "made");
     EXPECT_EQ(Open(dosDir + c.typed), "made");
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of 17 directories of 250-byte host names: their DOS path is short
+// (aliases), but the host path of the deepest passes PATH_MAX.  Every
+// service fails there with 3, and nothing is made at a shorter path.
+TEST_F(DosResolve, APathTheHostCannotTakeIsPathNotFound) {
+  const std::string name(250, 'l');
+  std::vector<int> fds{::open(root.path.c_str(), O_RDONLY | O_DIRECTORY)};
+  std::string dos = "C:";
+  for (int i = 0; i < 17; ++i) {
+    ASSERT_EQ(::mkdirat(fds.back(), name.c_str(), 0755), 0);
+    fds.push_back(::openat(fds.back(), name.c_str(), O_RDONLY | O_DIRECTORY));
+    ASSERT_GE(fds.back(), 0);
+    dos += "\\LLLLLL~1";
+  }
+  ::close(::openat(fds.back(), "deep.txt", O_WRONLY | O_CREAT, 0644));
+  TextFile text;
+  TextBind(text, dos + "\\DEEP.TXT");
+  TextOpenRead(text);
+  EXPECT_EQ(IoCode(), 3) << "open";
+  BlockFile made;
+  FileBind(made, dos + "\\NEW.TXT");
+  FileCreate(made, 1);
+  EXPECT_EQ(IoCode(), 3) << "create";
+  DirEntryRec rec;
+  FindFirstEntry(dos + "\\*.*", 63, rec);
+  EXPECT_EQ(FindStatus(), 3) << "find";
+  // Nothing new anywhere on the way, and the deepest directory holds only
+  // its own file.
+  for (std::size_t level = 0; level + 1 < fds.size(); ++level) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::fdopendir(::dup(fds[level])), ::closedir);
+    int entries = 0;
+    while (dirent* e = ::readdir(dir.get())) entries += e->d_name[0] != '.';
+    EXPECT_EQ(entries, 1) << "level " << level;
+  }
+  EXPECT_EQ(::faccessat(fds.back(), "NEW.TXT", F_OK, 0), -1);
+  // The chain is too long for a path-based removal: taken down by handles.
+  ::unlinkat(fds.back(), "deep.txt", 0);
+  for (std::size_t level = fds.size() - 1; level-- > 0;) {
+    ::close(fds[level + 1]);
+    ::unlinkat(fds[level], name.c_str(), AT_REMOVEDIR);
+  }
+  ::close(fds[0]);
 }
 
 }  // namespace
