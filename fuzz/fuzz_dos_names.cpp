@@ -134,11 +134,14 @@ std::set<std::string> ContentsOnDrive() {
 }
 
 void CheckAliases(std::string_view text) {
-  for (unsigned n : {1u, 9u, 10u, 99u, 100u, 123456u, 4294967295u}) {
+  for (unsigned n : {1u, 9u, 10u, 99u, 100u, 123456u, kMaxAliasTail}) {
     ShortName alias = MakeAlias(text, n);
     FUZZ_CHECK(IsShortName(alias.view()) && alias.view().find('~') != std::string_view::npos,
                "alias %s (tail %u) of %s", fuzz::Shown(alias.view()).c_str(), n, fuzz::Shown(text).c_str());
   }
+  // Past the last tail there is none (seven digits would wrap to names given).
+  for (unsigned n : {0u, kMaxAliasTail + 1, 4294967295u})
+    FUZZ_CHECK(MakeAlias(text, n).len == 0, "alias with tail %u of %s", n, fuzz::Shown(text).c_str());
 }
 
 }  // namespace
