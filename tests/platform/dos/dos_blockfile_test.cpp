@@ -261,8 +261,11 @@ TEST_F(DosBlockFile, CreatesNeverReplaceWhatNoOneAskedAbout) {
       EXPECT_EQ(IoCode(), 0);
       EXPECT_EQ(GetFile(drive / c.host), "made");
     }
-    for (const std::string& other : others)
-      if (other != c.host) EXPECT_NE(GetFile(drive / other), "made") << other;
+    for (const std::string& other : others) {
+      if (other != c.host) {
+        EXPECT_NE(GetFile(drive / other), "made") << other;
+      }
+    }
     EXPECT_EQ(GetFile(outside / "victim.txt"), "victim");
     EXPECT_FALSE(std::filesystem::exists(outside / "none.txt"));
   }
