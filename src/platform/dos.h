@@ -11,9 +11,8 @@
 // reads and clears.  Codes: 2 file not found, 3 path not found, 4 too many
 // open files, 5 access denied, 6 invalid handle, 8 not enough memory, 15
 // invalid drive, 17 not same device, 18 no more files, 80 file exists, 100
-// read failure, 101
-// write failure or disk full, 102 file not assigned, 103 file not open, 104
-// not open for input, 105 not open for output.
+// read failure, 101 write failure or disk full, 102 file not assigned, 103
+// file not open, 104 not open for input, 105 not open for output.
 #pragma once
 
 #include <cstddef>

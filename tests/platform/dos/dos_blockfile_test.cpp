@@ -276,7 +276,7 @@ TEST_F(DosBlockFile, CreatesNeverReplaceWhatNoOneAskedAbout) {
 namespace {
 
 // With no file handle left (ulimit -n 4), every service that must open a
-// directory or a file on the way says so with 4, whether the name was looked
+// directory or a file on the way says so with 4 (a find: DosFind), whether the name was looked
 // up before (the check of its directory) or not (the listing), and nothing
 // changes; once handles are back the same calls work.
 TEST_F(DosBlockFile, NoHandleLeftIsCode4) {
@@ -317,11 +317,6 @@ TEST_F(DosBlockFile, NoHandleLeftIsCode4) {
          BlockFile f;
          FileBind(f, "C:\\SUB\\UNSEEN.TXT");
          FileErase(f);
-       }},
-      {"find", [] {
-         DirEntryRec rec;
-         FindFirstEntry("C:\\FRESH\\*.*", 63, rec);
-         SetIoCode(FindStatus());
        }},
   };
   {

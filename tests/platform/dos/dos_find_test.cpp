@@ -14,6 +14,7 @@
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_names.h"
 #include "support/dos_fixture.h"
+#include "support/handles_fixture.h"
 
 namespace {
 
@@ -384,6 +385,32 @@ TEST_F(DosFind, AFileWithNoAliasLeftIsPassedOver) {
     TextOpenRead(f);
     EXPECT_EQ(IoCode(), 2) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A find with no file handle left ends with 4, in a directory read before
+// and in one not read yet; with handles back it lists again.
+TEST_F(DosFind, NoHandleLeftIsCode4) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers check a find's shared record with a pipe of their own,
+  // which fails without handles and is then reported as a fault.
+  GTEST_SKIP() << "the sanitizers need file handles of their own";
+#endif
+  PutFile(root / "seen/a.txt", "a");
+  PutFile(root / "fresh/b.txt", "b");
+  ASSERT_EQ(Names(FindAll("C:\\SEEN\\*.*", 0)), "A.TXT");
+  {
+    HandlesUsedUp noneLeft;
+    for (const char* pattern : {"C:\\SEEN\\*.*", "C:\\FRESH\\*.*"}) {
+      DirEntryRec rec;
+      FindFirstEntry(pattern, 0, rec);
+      EXPECT_EQ(FindStatus(), 4) << pattern;
+    }
+  }
+  EXPECT_EQ(Names(FindAll("C:\\FRESH\\*.*", 0)), "B.TXT");
 }
 
 }  // namespace
