@@ -15,7 +15,7 @@ constexpr uint16_t kSearchMask = 63;  // every entry: hidden, system, label, dir
 // The host path of the entry, from its DOS path whole (a path beyond 255
 // characters is not cut: a cut one could name another file).
 void ListHostPath(const DirEntryRec& rec) {
-  std::string host = HostPathOfName(JoinPath(Tree.Dir, rec.name, std::string::npos));
+  std::string host = HostPathOfName(JoinPath(Tree.Dir, rec.name));
   if (host.empty()) {
     IoCode();  // gone since the find: there is nothing to name
     return;
