@@ -30,9 +30,10 @@ struct ShortCharTable {
     for (int c = 128; c < 256; ++c) valid[c] = true;
     for (int c = 'A'; c <= 'Z'; ++c) valid[c] = true;
     for (int c = '0'; c <= '9'; ++c) valid[c] = true;
-    // The marks a FAT short name may hold: every printable one but the
-    // blank, DEL and " * + , . / : ; < = > ? [ \ ] |.
-    for (const char* p = "$%'-_@~`!()^#&{}"; *p; ++p) valid[static_cast<unsigned char>(*p)] = true;
+    // The marks a short name may hold.  Names with other marks get an
+    // alias, and a typed name with one is refused, so a row always leads
+    // back to the file it shows.
+    for (const char* p = "$%'-_@~`!()^#&"; *p; ++p) valid[static_cast<unsigned char>(*p)] = true;
   }
 };
 const ShortCharTable kShortChars;

@@ -21,7 +21,7 @@ std::string UpperedAscii(std::string_view s);
 
 // True for a valid 8.3 name in upper case: 1 to 8 valid characters, then
 // optionally one dot and 1 to 3 more.  Valid: A-Z, 0-9, codes above 127
-// and $ % ' - _ @ ~ ` ! ( ) ^ # & { }.
+// and $ % ' - _ @ ~ ` ! ( ) ^ # &.
 bool IsShortName(std::string_view name);
 // True for a byte that may stand in an upper-cased 8.3 name.
 bool IsShortChar(char c);

@@ -44,7 +44,7 @@ TEST(DosShortNames, ValidityOfUpperCasedNames) {
       {"A B", false},       {"A+B", false},        {"A,B", false},         {"A;B", false},
       {"A=B", false},       {"A[B]", false},       {"$%'-_@~`", true},     {"!()^#&.~~~", true},
       {"\x82T\xE9.TXT", true}, {"", false},        {"readme", false},
-      {"{A}.{B}", true},    {"A|B", false},        {"A\x7F", false},       {"A\x1F", false},
+      {"{A}.{B}", false},    {"A|B", false},        {"A\x7F", false},       {"A\x1F", false},
   };
   for (const Case& c : cases) EXPECT_EQ(IsShortName(c.name), c.valid) << "[" << c.name << "]";
 }

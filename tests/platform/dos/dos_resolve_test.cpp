@@ -189,7 +189,8 @@ TEST_F(DosResolve, TypedNamesAreCutToEightDotThreeOrRefused) {
       {"LONGFILENAME", "LONGFILE", "LONGFILE"},
       {"NODOT.", "NODOT", "NODOT"},
       {"  PAD   .  X ", "PAD.X", "PAD.X"},
-      {"{A}~1.$$$", "{A}~1.$$$", "{A}~1.$$$"},
+      {"(A)~1.$$$", "(A)~1.$$$", "(A)~1.$$$"},
+      {"{A}.TXT", "", ""},  // braces get an alias when listed, so they are refused
       {".DAT", "", ""},
       {"A B.TXT", "", ""},
       {"A.B.C", "", ""},
