@@ -1,5 +1,5 @@
-// The file actions of the list on the highlighted row: erase, rename and
-// browse.  (Copy has its own file.)
+// The file actions of the list on the highlighted row: erase (at once, or
+// after a yes), rename and browse.  (Copy has its own file.)
 #include <algorithm>
 #include <string>
 
@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "results/key_box.h"
 #include "results/layout.h"
+#include "results/question.h"
 #include "results/report.h"
 #include "results/results.h"
 #include "toolkit/editor.h"
@@ -25,6 +26,7 @@ constexpr std::string_view kRenamePrompt = "Rename file :               As :    
 constexpr uint16_t kRenameNameCol = 16;
 constexpr uint16_t kRenameFieldCol = 35;
 constexpr uint16_t kRenameFieldWidth = 13;
+constexpr std::string_view kEraseQuestion = "Erase file [Y/N] ?";
 
 bool IsErased(const ResultRow& r) { return r.Mark.size() == 1 && r.Mark[0] == kErasedMark; }
 
@@ -101,6 +103,18 @@ void EraseRow(uint16_t row) {
   RowDown(RowDownFrom::UserMove);
   DrawRowLit(Results.List.CurRow);
   ShowKeyBar();
+}
+
+void EraseRowAsked(uint16_t row) {
+  if (!IsResultRow(row)) return;
+  // A row already erased has no file left to ask about: its code 2 at once.
+  if (!IsErased(Results.ResultRows[row])) {
+    const bool yes = AskYesNo(kEraseQuestion);
+    CursorOff();
+    BlankStatusRow();
+    if (!yes) return;
+  }
+  EraseRow(row);
 }
 
 void RenameRow(uint16_t row) {

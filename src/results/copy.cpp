@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "results/key_box.h"
 #include "results/layout.h"
+#include "results/question.h"
 #include "results/report.h"
 #include "results/results.h"
 #include "toolkit/editor.h"
@@ -39,23 +40,6 @@ void CloseBoth(BlockFile& source, BlockFile& target) {
   IoCode();
   FileClose(target);
   IoCode();
-}
-
-// The overwrite question on row 25: true for yes (Y, y), false for no (N, n,
-// Esc); any other key sounds the tone and is read again.
-bool AskOverlay() {
-  WriteAt(kCopyCol, kStatusRow, kBlack, kYellow, kOverlayQuestion);
-  ErrorBeep();
-  MoveCursor(44, kStatusRow);
-  CursorOn();
-  for (;;) {
-    uint8_t keyChar = 0;
-    uint8_t keyScan = 0;
-    ReadKeyPair(keyChar, keyScan);
-    if (keyChar == 'Y' || keyChar == 'y') return true;
-    if (keyChar == 'N' || keyChar == 'n' || keyChar == kKeyEsc) return false;
-    ErrorBeep();
-  }
 }
 
 // Moves the bytes of the open source into the open target.  Returns 0, or
@@ -102,7 +86,7 @@ void CopyFile(const std::string& sourceName, const std::string& targetName) {
   } else if (code != 0) {
     return FailCopy(code, source, target);
   } else {
-    if (!AskOverlay()) {
+    if (!AskYesNo(kOverlayQuestion)) {
       CloseBoth(source, target);
       ShowKeyBar();
       return;

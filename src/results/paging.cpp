@@ -42,8 +42,8 @@ void DispatchExtendedKey(uint8_t scan) {
   switch (scan) {
     case kScanDown: MoveHighlightDown(); break;
     case kScanUp: MoveHighlightUp(); break;
-    case kScanAltF1:
-    case kScanDelete: EraseRow(row); break;  // Delete does what Alt-F1 does
+    case kScanAltF1: EraseRow(row); break;
+    case kScanDelete: EraseRowAsked(row); break;
     case kScanF2: RenameRow(row); break;
     case kScanF3: CopyRow(row); break;
     case kScanF4: BrowseRow(row); break;

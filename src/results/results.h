@@ -67,8 +67,8 @@ void AddResultRow(const FoundEntry& entry);
 // Blanks the rows under the final page's header; sets LastRow and ListEnded.
 void BlankTail();
 // The key loop on the page; returns on Enter (FillRow back to 3), ends the
-// program with exit code 1 on Esc.  Down, Up, Alt-F1 (and Delete, which does
-// the same, since desktops often keep Alt-F1), F2, F3 and F4 act on CurRow;
+// program with exit code 1 on Esc.  Down, Up, Alt-F1, Delete (the erase
+// after a yes, for desktops that keep Alt-F1), F2, F3 and F4 act on CurRow;
 // every other key is ignored without a tone.
 void ListKeys();
 
@@ -103,6 +103,10 @@ std::string DisplayName(const ResultRow& row);
 // Failures show their DOS error line on row 25 and the list goes on.
 // Erases the file: key box flash, "*Erased*" in the date column, highlight on.
 void EraseRow(uint16_t row);
+// The erase of the Delete key: asks "Erase file [Y/N] ?" on row 25 first and
+// erases only on Y or y; N, n or Esc blank row 25 and leave the file.  A row
+// already erased shows code 2 without the question.
+void EraseRowAsked(uint16_t row);
 // Renames the file within its directory through a 13-cell field.
 void RenameRow(uint16_t row);
 // Copies the file to a typed name (relative to its directory unless it begins

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The file actions of the list in a real terminal, with the disk checked
-# after each: erase with Alt-F1 and with Delete, rename, copy, copy onto the
+# after each: erase with Alt-F1 (at once) and with Delete (asked: no, then
+# yes), rename, copy, copy onto the
 # file itself (the overwrite question, then its refusal), browse and back.
 # usage: actions_roundtrip_test.sh PATH-TO-MRV
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -23,10 +24,28 @@ if e2e_wait_row 8 "Directory Name"; then
   e2e_check "Alt-F1 erased A.TXT" "$(present A.TXT)$(present B.TXT)" "noyes"
   e2e_check "highlight after erase" "$(lit 5)$(lit 4)" "yesno"
 
-  # Delete does the same on row 5.
+  # Delete on row 5 asks first; N leaves B.TXT where it is.
   e2e_keys DC
+  e2e_wait_row 25 "Erase file [Y/N] ?"
+  e2e_check "erase question place" "$(e2e_row 25 | cut -c1-31)" "             Erase file [Y/N] ?"
+  e2e_check "erase question colours" "$(e2e_colors 14 25)" "14 0 0"
+  e2e_check "cursor at the erase question" "$(e2e_cursor)" "33 25"
+  e2e_check "cursor shown at the erase question" "$(e2e_cursor_shown)" "1"
+  e2e_check "B.TXT kept while asked" "$(present B.TXT)" "yes"
+  e2e_keys n
+  e2e_wait_gone "Erase file [Y/N] ?"
+  e2e_check "N keeps B.TXT" "$(present B.TXT)" "yes"
+  e2e_check "N keeps the row" "$(e2e_row 5 | cut -c58-65)" "$(date -r "$c/SUB/B.TXT" +%m-%d-%y)"
+  e2e_check "N keeps the highlight" "$(lit 5)" "yes"
+  e2e_check "cursor hidden after N" "$(e2e_cursor_shown)" "0"
+
+  # Delete again, Y this time: erased as Alt-F1 erases.
+  e2e_keys DC
+  e2e_wait_row 25 "Erase file [Y/N] ?"
+  e2e_keys y
   e2e_wait_row 5 "*Erased*"
-  e2e_check "Delete erased B.TXT" "$(present B.TXT)$(present C.TXT)" "noyes"
+  e2e_check "Y erased B.TXT" "$(present B.TXT)$(present C.TXT)" "noyes"
+  e2e_check "highlight after Y" "$(lit 6)$(lit 5)" "yesno"
 
   # F2 on row 6 renames C.TXT in its directory.
   e2e_keys F2

@@ -1,4 +1,5 @@
-// Erase and rename from the list, on real files of a temporary drive C:.
+// Erase (Alt-F1 at once, Delete after a yes) and rename from the list, on
+// real files of a temporary drive C:.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,17 +79,76 @@ TEST_F(FileActions, SecondEraseOfARowShowsNotFoundWithTwoTonesAndNoFlash) {
   EXPECT_EQ(Results.ResultRows[4].Mark, "E");
 }
 
-TEST_F(FileActions, DeleteKeyErasesAndTheLastRowWrapsToTheTop) {
+TEST_F(FileActions, DeleteAsksAndErasesOnlyOnYes) {
+  struct Case {
+    std::string label;
+    int downs;         // the row lit before Delete: 4 + downs
+    std::string answer;
+    bool erased;
+    int bells;         // the question's tone and one per key it refuses
+    int curRowAfter;
+  };
+  const Case cases[] = {
+      {"y", 0, "y", true, 1, 5},
+      {"Y on the last row wraps to the top", 1, "Y", true, 1, 4},
+      {"n", 0, "n", false, 1, 4},
+      {"N", 1, "N", false, 1, 5},
+      {"Esc", 0, kEsc, false, 1, 4},
+      {"other keys, then y", 0, "x" + kDown + kEnter + "y", true, 4, 5},
+      {"other keys, then n", 0, " " + kAltF1 + "n", false, 3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    WriteFile("SUB/A.TXT", "a");
+    WriteFile("SUB/B.TXT", "b");
+    ListPage("C:\\SUB", {"A.TXT", "B.TXT"});
+    RunKeys(Repeat(kDown, c.downs));
+    const int row = 4 + c.downs;
+    const std::string target = row == 4 ? "SUB/A.TXT" : "SUB/B.TXT";
+    const std::string other = row == 4 ? "SUB/B.TXT" : "SUB/A.TXT";
+    const int bells = ConsoleBellCount();
+    const long long paused = ConsolePausedMs();
+    RunKeys(kDelete + c.answer);
+    EXPECT_EQ(Exists(target), !c.erased);
+    EXPECT_TRUE(Exists(other));
+    EXPECT_EQ(Results.ResultRows[row].Mark, c.erased ? "E" : "*");
+    EXPECT_EQ(RowSpan(row, 58, 65), c.erased ? "*Erased*" : "03-17-87");
+    EXPECT_EQ(ConsoleBellCount() - bells, c.bells);
+    // 60 ms for each tone; the key box flashes only for an erase.
+    EXPECT_EQ(ConsolePausedMs() - paused, 60 * c.bells + (c.erased ? 100 : 0));
+    EXPECT_EQ(Results.List.CurRow, c.curRowAfter);
+    EXPECT_EQ(ScreenCell(3, c.curRowAfter).attr, Attr(3, 15));
+    EXPECT_EQ(RowSpan(25, 1, 79), std::string(79, ' '));
+    EXPECT_EQ(RowSpan(23, 2, 13), "ALT F1 Erase");
+    EXPECT_EQ(CursorShapeNow(), CursorShape::Hidden);
+  }
+}
+
+TEST_F(FileActions, DeleteQuestionStandsWhereTheOverlayQuestionStands) {
   WriteFile("SUB/A.TXT", "a");
-  WriteFile("SUB/B.TXT", "b");
-  ListPage("C:\\SUB", {"A.TXT", "B.TXT"});
-  RunKeys(kDown + kDelete);
+  ListPage("C:\\SUB", {"A.TXT"});
+  // The script ends while the question waits: the headless console then acts
+  // as Ctrl-Break, whose "^C" and line end at row 25 scroll the screen up one
+  // row, so the question is read back on row 24.
+  ConsolePushKeys(kDelete);
+  EXPECT_THROW(ListKeys(), ProgramEnded);
+  EXPECT_EQ(RowSpan(24, 1, 34), std::string(13, ' ') + "Erase file [Y/N] ? ^C");
+  for (int col = 14; col <= 31; ++col) EXPECT_EQ(ScreenCell(col, 24).attr, Attr(0, 14)) << "column " << col;
   EXPECT_TRUE(Exists("SUB/A.TXT"));
-  EXPECT_FALSE(Exists("SUB/B.TXT"));
-  EXPECT_EQ(Results.ResultRows[5].Mark, "E");
-  EXPECT_EQ(Results.List.CurRow, 4);
-  EXPECT_EQ(ScreenCell(3, 4).attr, Attr(3, 15));
-  EXPECT_EQ(ScreenCell(3, 5).attr, Attr(0, 7));
+}
+
+TEST_F(FileActions, DeleteOnAnErasedRowShowsNotFoundWithoutAsking) {
+  WriteFile("SUB/A.TXT", "a");
+  ListPage("C:\\SUB", {"A.TXT", "B.TXT"});
+  RunKeys(kAltF1 + kUp);
+  WriteFile("SUB/A.TXT", "back again");
+  const int bells = ConsoleBellCount();
+  // A "y" that the question would take stays for the key loop, which ignores it.
+  RunKeys(kDelete + "y");
+  EXPECT_EQ(RowSpan(25, 1, 37), kNotFound);
+  EXPECT_EQ(ConsoleBellCount() - bells, 2);
+  EXPECT_EQ(ReadFile("SUB/A.TXT"), "back again");
 }
 
 TEST_F(FileActions, FailedEraseShowsItsCodeAndLeavesTheRow) {
