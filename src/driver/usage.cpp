@@ -41,4 +41,5 @@ std::string UsageText() {
          "  --help, -h     this text      --version     the version\n";
 }
 
-std::string VersionText() { return "MORVAL (mrv) version 2.1\n"; }
+// MRV_VERSION is the project's release number, set by the build.
+std::string VersionText() { return std::string("MORVAL (mrv) version ") + MRV_VERSION + "\n"; }

@@ -8,5 +8,5 @@
 // on standard error, the exit codes.  Ends with a line end.
 std::string UsageText();
 
-// "MORVAL (mrv) version 2.1" and a line end.
+// "MORVAL (mrv) version " with the project's release number, and a line end.
 std::string VersionText();
