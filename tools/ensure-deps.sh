@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
-# Installs what building and testing MORVAL needs when it is missing:
-# a C++20 compiler, CMake, GoogleTest, ncurses' terminfo library, tmux for the
-# screen tests, clang for the fuzz targets.  Uses apt-get (as root, or through
-# sudo); does nothing when everything is there.
+# Installs what MORVAL needs when it is missing, and nothing when it is all
+# there (apt-get runs only for a missing piece).  What is needed depends on
+# the job, given as words:
+#   --build  only what building mrv takes: a C++20 compiler, CMake, make,
+#            ncurses' terminfo library (mrv.sh)
+#   (none)   that, and what the tests take: GoogleTest, tmux, python3
+#   --fuzz   that, and clang with libFuzzer for the fuzz targets
+#   --deb    that, and dpkg-dev and file, which cpack's DEB generator uses
+# Uses apt-get, as root or through sudo.
 set -euo pipefail
+
+tests=1 fuzz=0 deb=0
+for word in "$@"; do
+  case "$word" in
+    --build) tests=0 ;;
+    --fuzz) fuzz=1 ;;
+    --deb) deb=1 ;;
+    *) echo "ensure-deps.sh: unknown word $word" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v make >/dev/null || missing+=(make)
-command -v tmux >/dev/null || missing+=(tmux)
-command -v python3 >/dev/null || missing+=(python3)
-[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
 [ -f /usr/include/term.h ] || missing+=(libncurses-dev)
-if [ "${1:-}" = "--fuzz" ]; then
+if [ "$tests" = 1 ]; then
+  command -v tmux >/dev/null || missing+=(tmux)
+  command -v python3 >/dev/null || missing+=(python3)
+  [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+fi
+if [ "$fuzz" = 1 ]; then
   command -v clang++ >/dev/null || missing+=(clang)
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || missing+=(libclang-rt-dev)
+fi
+if [ "$deb" = 1 ]; then
+  command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
+  command -v file >/dev/null || missing+=(file)
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0
