@@ -25,15 +25,18 @@ complete_line() {
 
 # table | command line | candidates
 cases=(
-  "-|mrv -|--help --list --version -h -l"
-  "-|mrv --|--help --list --version"
+  "-|mrv -|--help --list --null --version -0 -h -l"
+  "-|mrv --|--help --list --null --version"
   "-|mrv --l|--list"
   "-|mrv --list -|--null -0"
   "-|mrv --list -0 -|"
+  "-|mrv -l0 -|"
   "-|mrv -0 -|--list -l"
+  "-|mrv '*.TXT' -|--list --null -0 -l"
   "-|mrv --help |"
   "-|mrv --version -|"
   "-|mrv |"
+  "-|mrv -- -|"
   "-|mrv '*.TXT' |, /C"
   "|mrv '*.TXT' |, /C"
   "C=/;D=/mnt/data|mrv '*.TXT' |, /C /D"
@@ -45,9 +48,13 @@ cases=(
   "A=/;B=/;C=/;D=/;E=/;F=/|mrv x /ABCDE|/ABCDE"
   "C=/;D=/mnt|mrv -l '*.TXT' |, /C /D"
   "C=/;D=/mnt|mrv --list -0 '*.TXT' /|/C /D"
+  "C=/;D=/mnt|mrv -l0 '*.TXT' /|/C /D"
+  "C=/;D=/mnt|mrv '*.TXT' -l /|/C /D"
+  "C=/;D=/mnt|mrv -- -x.TXT /|/C /D"
   "-|mrv '*.TXT' /C |/D"
   "-|mrv '*.TXT' /C /|/D"
   "-|mrv --list '*.TXT' /C |"
+  "-|mrv '*.TXT' /C -l |"
   "-|mrv '*.TXT' /C /D |"
 )
 for row in "${cases[@]}"; do
