@@ -132,6 +132,13 @@ void ConsoleForgetBreak();
 // True after ConsoleOpenForTest: EndProgram then throws instead of ending.
 bool ConsoleIsForTest();
 
+// For every step of long work that makes no console call (a directory
+// read, a block copied, a buffer of text read): ends the program as
+// Ctrl-Break when one is pending, and shows the whole screen again when the
+// terminal asked for it (a resize, the continue after Ctrl-Z).  Costs a
+// flag test otherwise.
+void ConsolePoll();
+
 // ---------------------------------------------------------------- sound, time
 
 // The speaker: no speaker here; the sweep of tones is heard as one terminal

@@ -81,9 +81,13 @@ struct ProgramEnded {
 // to make printable.
 void AddEndNote(std::string_view line);
 
-// An outside text (a host name, a path, a word of the command line) as a
-// message shows it: control codes and DEL as \xNN, so a name holding escape
-// sequences cannot act on the terminal; every other byte as it is.
+// An outside text (a host name, a path, a word of the command line, the
+// terminal type) as a message shows it: every byte that could act on a
+// terminal as \xNN, so a name holding escape sequences cannot: the control
+// codes (below 32, and DEL), the C1 controls written as UTF-8 (U+0080 to
+// U+009F, which some terminals take as escapes), and every byte that is not
+// part of a well-formed UTF-8 character (a terminal that reads single bytes
+// may take 0x9B as an escape).  Other characters, é and the like, as they are.
 std::string Printable(std::string_view s);
 
 // The lines EndProgram writes on standard error, in their order (tests).

@@ -196,11 +196,12 @@ if e2e_wait_text ready; then
   e2e_check "unknown type: exit code" "$(e2e_wait_exit)" 0
 fi
 
-# ---- headless: keys from standard input through the same decoder
+# ---- headless: keys from standard input through the same decoder (Esc in
+# front of Alt-F1 is the Esc key, then Alt-F1)
 out="$(printf 'a\033[A\033OP\033\033[1;3P\033q\033[99~b\r\nc\n' | timeout 10 "$demo" keys)"
 code=$?
 e2e_check "headless exit code at the end of input" "$code" 255
-e2e_check "headless keys" "$(tr '\n' '|' <<<"$out")" "K1: 97|K2: 0 72|K3: 0 59|K4: 0 104|K5: 0 16|K6: 98|K7: 13|K8: 99|K9: 13|"
+e2e_check "headless keys" "$(tr '\n' '|' <<<"$out")" "K1: 97|K2: 0 72|K3: 0 59|K4: 27|K5: 0 104|K6: 0 16|K7: 98|K8: 13|K9: 99|K10: 13|"
 timeout 10 "$demo" keys </dev/null >/dev/null
 e2e_check "headless with no input" "$?" 255
 

@@ -23,8 +23,8 @@ TEST(HostileKeys, SequencesOfAnyLengthComeOutWholeOrNotAtAll) {
       {"\x1b[" + longParams + "Cx", "x"},
       {"\x1b[" + std::string(200, ';') + "~\x1b[A", std::string("\0\x48", 2)},
       {"\x1bO" + longParams + "P", ""},
-      // Alt in front of a long one.
-      {"\x1b\x1b[" + longParams + "D", ""},
+      // Esc in front of a long one: the Esc key, and nothing of the sequence.
+      {"\x1b\x1b[" + longParams + "D", "\x1b"},
       // A short unknown one is dropped whole too; a known one still decodes.
       {"\x1b[99;99~\x1b[B", std::string("\0\x50", 2)},
   };

@@ -66,6 +66,7 @@ void CheckBreak() {
   PutByte(13);
   PutByte(10);
   ++Con.changes;
+  TermEnding();
   EndProgram(255);
 }
 
@@ -234,6 +235,11 @@ void ConsoleBreak() { Con.breakPending = 1; }
 void ConsoleForgetBreak() { Con.breakPending = 0; }
 
 bool ConsoleIsForTest() { return Con.testMode; }
+
+void ConsolePoll() {
+  CheckBreak();
+  TermRedrawIfAsked();
+}
 
 void ToneOn(int hz) {
   CheckBreak();

@@ -60,6 +60,13 @@ void TermTick();
 // (Con.inputEnded, treated as Ctrl-Break) or a break is pending; without,
 // takes only what is already there.
 void TermPollKeys(bool wait);
+// Sends a whole new frame now when the terminal asked for one (a resize,
+// the continue after a stop); nothing otherwise.  Cheap enough for every
+// step of long work.
+void TermRedrawIfAsked();
+// The run is ending: from now on no write to the terminal waits long for a
+// terminal that has stopped reading.
+void TermEnding();
 // One audible bell.
 void TermBell();
 // Restores the terminal (idempotent).

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -28,13 +29,20 @@ void StartHeadless() { Term.keys.lineFeedIsEnter = true; }
   EndProgram(2);
 }
 
-// No echo, no line editing, no signals from keys (Ctrl-C arrives as byte 3),
-// no flow control, Enter as CR: every key reaches the decoder as typed.
+// No echo, no line editing, no flow control, Enter as CR: every key reaches
+// the decoder as typed, but for two that the terminal turns into signals at
+// once, whatever the program is doing: Ctrl-C (SIGINT, Ctrl-Break) and
+// Ctrl-Z (SIGTSTP, the stop).  Ctrl-\ stays a key.  Nothing typed ahead is
+// thrown away when they come.
 void EnterRawModes() {
   if (tcgetattr(Term.inFd, &Term.original) != 0) return;
   Term.raw = Term.original;
   Term.raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  Term.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  Term.raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  Term.raw.c_lflag |= ISIG | NOFLSH;
+  Term.raw.c_cc[VINTR] = 3;
+  Term.raw.c_cc[VSUSP] = 26;
+  Term.raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   Term.raw.c_cc[VMIN] = 1;
   Term.raw.c_cc[VTIME] = 0;
   if (tcsetattr(Term.inFd, TCSANOW, &Term.raw) == 0) Term.ownsModes = true;
@@ -56,6 +64,15 @@ bool FindTerminal(bool needScreen) {
   return true;
 }
 
+// The terminal opened a second time, as a file of its own that never
+// blocks, for the writes that must not wait (the restore after a signal).
+// Its own open file: the shell's descriptor keeps its blocking mode.
+void OpenQuickOutput() {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", Term.outFd);
+  Term.quickFd = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
 void RestoreAtExit() {
   ConsolePresent();
   ConsoleRestore();
@@ -66,7 +83,7 @@ void RestoreAtExit() {
 // is none to draw with.
 bool LoadDescription(std::string& why) {
   const char* type = std::getenv("TERM");
-  std::string named = std::string("the terminal type '") + (type ? type : "") + "'";
+  std::string named = "the terminal type '" + Printable(type ? type : "") + "'";
   TermChoices choices = ChoicesFromEnvironment();
   switch (LoadTermCaps(nullptr, Term.outFd, Term.caps, Term.keys, choices)) {
     case TermLoad::Loaded:
@@ -133,7 +150,7 @@ bool ReadSome(bool wait) {
 bool TermOpen(bool needScreen) {
   if (Term.opened) return Term.active;
   Term.opened = true;
-  InstallBreakSignal();
+  InstallProcessSignals();
   if (!FindTerminal(needScreen)) {
     StartHeadless();
     return false;
@@ -154,6 +171,7 @@ bool TermOpen(bool needScreen) {
     StartHeadless();
     return false;
   }
+  OpenQuickOutput();
   EnterRawModes();
   Term.active = true;
   Term.lateFrames = true;
@@ -166,7 +184,7 @@ bool TermOpen(bool needScreen) {
 void TermOpenHeadless() {
   if (Term.opened) return;
   Term.opened = true;
-  InstallBreakSignal();
+  InstallProcessSignals();
   StartHeadless();
 }
 
@@ -182,7 +200,9 @@ void TermPresent() {
 }
 
 void TermTick() {
-  if (!Term.active || Con.changes == Term.presentedChanges) return;
+  if (!Term.active) return;
+  if (Term.resized) return TermPresent();
+  if (Con.changes == Term.presentedChanges) return;
   long long since = MonotonicMs() - Term.lastPresentMs;
   if (since >= kFrameIntervalMs)
     TermPresent();
@@ -205,6 +225,12 @@ void TermPollKeys(bool wait) {
   }
   TimeOutPending();
 }
+
+void TermRedrawIfAsked() {
+  if (Term.active && Term.resized) TermPresent();
+}
+
+void TermEnding() { Term.boundedWrites = true; }
 
 void TermBell() {
   if (!Term.active || Term.restored) return;
@@ -234,8 +260,9 @@ bool TermOpenForTest(int outFd, const char* terminalType, const TermChoices& cho
 }
 
 void TermCloseForTest() {
-  Term.active = Term.opened = Term.ownsModes = Term.lateFrames = false;
+  Term.active = Term.opened = Term.ownsModes = Term.lateFrames = Term.boundedWrites = false;
   Term.restored = 0;
+  Term.stopped = 0;
   Term.resized = 0;
   Term.timerArmed = 0;
   Term.shownValid = Term.shapeKnown = false;

@@ -223,10 +223,7 @@ bool StartsLongerKnown(const KeyDecoder& d, std::string_view seq) {
 
 // ---- feeding
 
-void Emit(TermKeyEvent ev, bool alt, std::string& out) {
-  if (alt) ev.mods |= kModAlt;
-  out += DosKeyBytes(ev);
-}
+void Emit(TermKeyEvent ev, std::string& out) { out += DosKeyBytes(ev); }
 
 // A byte outside any sequence.
 bool FeedPlain(KeyDecoder& d, uint8_t b, std::string& out) {
@@ -268,49 +265,53 @@ bool FeedUtf8(KeyDecoder& d, uint8_t b, std::string& out) {
   return false;
 }
 
+// An Esc followed by another Esc is the Esc key on its own: Esc and then a
+// key typed quickly arrive together (ESC ESC [ A is Esc, then Up), and the
+// program has no use for Alt with the keys that send sequences.  Only a
+// string of the terminal's description that itself begins with two Escs
+// keeps them together.
+bool EscKeyBeforeAnother(const KeyDecoder& d, std::string_view seq) {
+  if (seq.size() < 2 || seq[1] != kEsc) return false;
+  return !FindKnown(d, seq) && !StartsLongerKnown(d, seq);
+}
+
 // Looks at the Esc sequence in `pending` after a byte was added: emits it
 // when it has ended, keeps waiting, or drops what a broken byte ended.
 bool ResolveEscape(KeyDecoder& d, std::string& out) {
-  for (;;) {
-    std::string_view seq = d.pending;
-    bool alt = seq.size() >= 2 && seq[1] == kEsc;  // Esc in front of a sequence
-    if (alt && seq.size() >= 3 && seq[2] != '[' && seq[2] != 'O') {
-      out += kEsc;  // Esc Esc x: the Esc key, then Esc x
-      d.pending.erase(0, 1);
-      continue;
-    }
-    std::string_view body = alt ? seq.substr(1) : seq;
-    if (body.size() < 2 || StartsLongerKnown(d, body)) return false;
-    if (const KnownKeyString* k = FindKnown(d, body)) {
-      d.pending.clear();
-      Emit(k->event, alt, out);
-      return false;
-    }
-    Shape shape = SequenceShape(body);
-    if (shape == Shape::Waiting) return false;
-    if (shape == Shape::Ended) {
-      uint8_t second = static_cast<uint8_t>(body[1]);
-      if (body.size() == 2 && second < 0x20 && second != 8 && second != 9 && second != 13) {
-        // Esc and a control byte: the Esc key, then that byte on its own.
-        d.pending.clear();
-        out += kEsc;
-        if (alt) out += kEsc;
-        return Feed(d, second, out);
-      }
-      TermKeyEvent ev = DecodeGeneric(body);
-      d.pending.clear();
-      Emit(ev, alt, out);
-      return false;
-    }
-    // Broken by its last byte: drop the sequence, keep that byte.
-    uint8_t last = static_cast<uint8_t>(d.pending.back());
-    d.pending.clear();
-    if (body.size() > kLongestSequence && last >= 0x20 && last <= 0x3F) {
-      d.discarding = true;  // too long, its final byte still to come
-      return false;
-    }
-    return Feed(d, last, out);
+  while (EscKeyBeforeAnother(d, d.pending)) {
+    out += kEsc;
+    d.pending.erase(0, 1);
   }
+  std::string_view seq = d.pending;
+  if (seq.size() < 2 || StartsLongerKnown(d, seq)) return false;
+  if (const KnownKeyString* k = FindKnown(d, seq)) {
+    d.pending.clear();
+    Emit(k->event, out);
+    return false;
+  }
+  Shape shape = SequenceShape(seq);
+  if (shape == Shape::Waiting) return false;
+  if (shape == Shape::Ended) {
+    uint8_t second = static_cast<uint8_t>(seq[1]);
+    if (seq.size() == 2 && second < 0x20 && second != 8 && second != 9 && second != 13) {
+      // Esc and a control byte: the Esc key, then that byte on its own.
+      d.pending.clear();
+      out += kEsc;
+      return Feed(d, second, out);
+    }
+    TermKeyEvent ev = DecodeGeneric(seq);
+    d.pending.clear();
+    Emit(ev, out);
+    return false;
+  }
+  // Broken by its last byte: drop the sequence, keep that byte.
+  uint8_t last = static_cast<uint8_t>(d.pending.back());
+  d.pending.clear();
+  if (seq.size() > kLongestSequence && last >= 0x20 && last <= 0x3F) {
+    d.discarding = true;  // too long, its final byte still to come
+    return false;
+  }
+  return Feed(d, last, out);
 }
 
 // The rest of an overlong sequence: its parameter bytes and its final byte
@@ -362,15 +363,23 @@ void DecodeKeyTimeout(KeyDecoder& decoder, std::string& out) {
   std::string seq;
   seq.swap(decoder.pending);
   if (seq.empty() || seq[0] != kEsc) return;  // half a UTF-8 character: dropped
-  bool alt = seq.size() >= 2 && seq[1] == kEsc;
-  if (alt) out += kEsc;
-  std::string_view body = alt ? std::string_view(seq).substr(1) : std::string_view(seq);
+  if (const KnownKeyString* k = FindKnown(decoder, seq)) {
+    Emit(k->event, out);
+    return;
+  }
+  // What waits is an Esc alone, Esc and one byte, or the start of a longer
+  // string of the description (which may begin with two Escs).
+  std::string_view body = seq;
+  while (body.size() >= 2 && body[1] == kEsc) {
+    out += kEsc;
+    body.remove_prefix(1);
+  }
   if (body.size() == 1) {
     out += kEsc;
   } else if (const KnownKeyString* k = FindKnown(decoder, body)) {
-    Emit(k->event, false, out);
+    Emit(k->event, out);
   } else if (body.size() == 2) {
-    Emit(TermKeyEvent{TermKey::Char, kModAlt, static_cast<uint8_t>(body[1])}, false, out);
+    Emit(TermKeyEvent{TermKey::Char, kModAlt, static_cast<uint8_t>(body[1])}, out);
   }
 }
 

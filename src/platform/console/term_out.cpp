@@ -1,5 +1,6 @@
 // The presenter: the screen model shown in the terminal's top-left 80x25,
 // sending only the cells that differ from what the terminal shows.
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -115,6 +116,7 @@ long long MonotonicMs() {
 }
 
 void WriteToTerminal(const char* bytes, size_t length) {
+  if (Term.boundedWrites) return WriteBounded(bytes, length);
   while (length > 0) {
     ssize_t n = write(Term.outFd, bytes, length);
     if (n < 0 && errno == EINTR) continue;
@@ -130,6 +132,37 @@ void WriteEndOfLine() {
   WriteToTerminal("\r\n", 2);
   Term.termCol = 1;
   Term.termRow = 0;
+}
+
+void WriteBounded(const char* bytes, size_t length) {
+  constexpr int kStallMs = 500;
+  constexpr int kSmallPiece = 64;  // what a terminal that polls writable surely takes
+  const bool quick = Term.quickFd >= 0;
+  const int fd = quick ? Term.quickFd : Term.outFd;
+  int idleTries = 0;  // interrupts and refusals since the last progress
+  while (length > 0) {
+    if (idleTries > 8) return;
+    pollfd out{fd, POLLOUT, 0};
+    int ready = poll(&out, 1, kStallMs);
+    if (ready < 0 && errno == EINTR) {
+      ++idleTries;
+      continue;
+    }
+    if (ready <= 0) return;  // nothing taken for half a second: the reader is gone
+    // A blocking descriptor may still wait when handed more than it has room
+    // for: only small pieces go to it.
+    size_t piece = quick || length < kSmallPiece ? length : kSmallPiece;
+    ssize_t n = write(fd, bytes, piece);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      ++idleTries;
+      continue;
+    }
+    if (n <= 0) return;
+    idleTries = 0;
+    Term.bytesSent += n;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
 }
 
 void PresentFrame() {
@@ -158,10 +191,10 @@ void PresentFrame() {
 }
 
 void HoldTimer(TimerHold& hold) {
-  sigset_t alarm;
-  sigemptyset(&alarm);
-  sigaddset(&alarm, SIGALRM);
-  sigprocmask(SIG_BLOCK, &alarm, &hold.saved);
+  sigset_t held;
+  sigemptyset(&held);
+  for (int sig : {SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &hold.saved);
 }
 
 void ReleaseTimer(const TimerHold& hold) { sigprocmask(SIG_SETMASK, &hold.saved, nullptr); }

@@ -1,14 +1,33 @@
 // Signals while the terminal is in use.  Every handler does only what is
-// safe there: flags, write(2), tcsetattr, setitimer, raise.
+// safe there: flags, write(2), poll(2), tcsetattr, setitimer, sigaction,
+// sigprocmask, raise.
 #include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include "platform/console/term_state.h"
 
 namespace {
+
+// Signals whose default action ends the process (besides SIGINT, which is
+// Ctrl-Break, SIGALRM, which brings late frames, SIGXFSZ, which is ignored,
+// and SIGKILL, which cannot be caught).
+constexpr int kEndingSignals[] = {
+    SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGTERM,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Signals whose default action stops the process and that can be caught.
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -18,23 +37,70 @@ void Install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &action, nullptr);
 }
 
+// A signal the program was started with ignored (nohup, a parent that
+// ignores SIGPIPE) stays ignored.
+bool StartedIgnored(int sig) {
+  struct sigaction now {};
+  return sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN;
+}
+
+// Lets `sig` through with its default action, now.
+void RaiseDefault(int sig) {
+  Install(sig, SIG_DFL, 0);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+}
+
 // Ends by the same signal, with its default action, after the terminal is
-// back in the state the shell left it (SA_RESETHAND already put the default
-// back, SA_NODEFER lets the raise through at once).
+// back in the state the shell left it.
 void EndBySignal(int sig) {
   RestoreTerminalModes();
-  raise(sig);
+  RaiseDefault(sig);
 }
 
 void OnBreak(int) { ConsoleBreak(); }
 
-void OnRedraw(int sig) {
-  Term.resized = 1;
-  // Back from a stop: the shell may have put its own modes in.
-  if (sig == SIGCONT && Term.ownsModes && !Term.restored) tcsetattr(Term.inFd, TCSANOW, &Term.raw);
+// Ctrl-Z, or a stop from outside: the terminal as the shell left it while
+// stopped, the program's modes and a whole new frame when continued.
+void OnStop(int sig) {
+  int savedErrno = errno;
+  bool inUse = Term.active && !Term.restored;
+  if (inUse) {
+    WriteBounded(Term.caps.restore.data(), Term.caps.restore.size());
+    if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
+  }
+  Term.stopped = 1;
+  sigset_t before;
+  sigprocmask(SIG_SETMASK, nullptr, &before);
+  RaiseDefault(sig);  // stopped here until SIGCONT
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  Install(sig, OnStop, SA_RESTART);
+  Term.stopped = 0;
+  if (inUse && Term.active && !Term.restored) {
+    if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.raw);
+    WriteBounded(Term.caps.keypadOn.data(), Term.caps.keypadOn.size());
+    Term.resized = 1;
+  }
+  errno = savedErrno;
 }
 
-void OnLateFrame(int) {
+void OnRedraw(int sig) {
+  Term.resized = 1;
+  // Back from a stop that was not ours (SIGSTOP): the shell may have put its
+  // own modes in.  After Ctrl-Z the stop handler puts them back itself.
+  if (sig == SIGCONT && !Term.stopped && Term.ownsModes && !Term.restored) tcsetattr(Term.inFd, TCSANOW, &Term.raw);
+}
+
+// The interval timer's SIGALRM brings a late frame; one sent from outside
+// (kill, sigqueue: a user code) ends the program as its default would.
+void OnAlarm(int sig, siginfo_t* info, void*) {
+  if (info && info->si_code <= 0) {
+    EndBySignal(sig);
+    return;
+  }
   Term.timerArmed = 0;
   PresentFrame();
 }
@@ -42,13 +108,27 @@ void OnLateFrame(int) {
 }  // namespace
 
 void InstallTerminalSignals() {
-  for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGABRT}) Install(sig, EndBySignal, SA_RESETHAND | SA_NODEFER);
+  for (int sig : kEndingSignals)
+    if (!StartedIgnored(sig)) Install(sig, EndBySignal, SA_RESETHAND | SA_NODEFER);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+    if (!StartedIgnored(sig)) Install(sig, EndBySignal, SA_RESETHAND | SA_NODEFER);
+  for (int sig : kStopSignals)
+    if (!StartedIgnored(sig)) Install(sig, OnStop, SA_RESTART);
   Install(SIGWINCH, OnRedraw, SA_RESTART);
   Install(SIGCONT, OnRedraw, SA_RESTART);
-  Install(SIGALRM, OnLateFrame, SA_RESTART);
+  struct sigaction alarm {};
+  alarm.sa_sigaction = OnAlarm;
+  sigemptyset(&alarm.sa_mask);
+  alarm.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(SIGALRM, &alarm, nullptr);
 }
 
-void InstallBreakSignal() { Install(SIGINT, OnBreak, SA_RESTART); }
+void InstallProcessSignals() {
+  Install(SIGINT, OnBreak, SA_RESTART);
+  // A file grown past the size limit is a write that fails (101), not the
+  // end of the program.
+  Install(SIGXFSZ, SIG_IGN, 0);
+}
 
 void ArmPresentTimer(long long ms) {
   if (Term.timerArmed) return;
@@ -70,9 +150,11 @@ void RestoreTerminalModes() {
   if (!Term.active || Term.restored) return;
   Term.restored = 1;
   const std::string& text = Term.caps.restore;
-  // The restore string is written whatever restored says: WriteToTerminal
-  // does not look at it.
-  WriteToTerminal(text.data(), text.size());
+  // Bounded, as every write from here on: a terminal that no longer reads
+  // cannot keep the program from ending.  TCSANOW, as TCSADRAIN would wait
+  // for that reader too.
+  Term.boundedWrites = true;
+  WriteBounded(text.data(), text.size());
   WriteEndOfLine();
-  if (Term.ownsModes) tcsetattr(Term.inFd, TCSADRAIN, &Term.original);
+  if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
 }

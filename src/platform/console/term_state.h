@@ -17,6 +17,7 @@ struct TerminalState {
   bool opened = false;     // TermOpen has run
   int inFd = 0;            // keys: standard input, or /dev/tty
   int outFd = 1;           // the terminal's output: standard output, or /dev/tty
+  int quickFd = -1;        // the same terminal opened again without blocking, for the bounded writes
   bool ownsModes = false;  // the terminal's modes were changed and go back at the end
   bool lateFrames = false; // SIGALRM brings a frame the ticks left pending
   termios original{};      // the modes found at start
@@ -40,6 +41,8 @@ struct TerminalState {
   volatile sig_atomic_t resized = 0;     // SIGWINCH/SIGCONT: redraw everything
   volatile sig_atomic_t timerArmed = 0;  // a late frame is due from SIGALRM
   volatile sig_atomic_t restored = 0;    // the modes are back: send nothing more
+  volatile sig_atomic_t stopped = 0;     // between Ctrl-Z (or another stop) and the continue
+  bool boundedWrites = false;            // the run is ending: no write may wait long
   long long bytesSent = 0;
 };
 
@@ -53,18 +56,25 @@ extern TerminalState Term;
 // resized), then the cursor's shape and place, in one write.  Callers
 // outside the SIGALRM handler hold the timer signal off (TimerHold).
 void PresentFrame();
-// Writes all bytes to the terminal, counting them.
+// Writes all bytes to the terminal, counting them (bounded as WriteBounded
+// once the run is ending).
 void WriteToTerminal(const char* bytes, size_t length);
 // At the end, after the restore string: a line end when the terminal's
 // cursor is past column 1 (or not known) and something was drawn, so the
 // shell's prompt starts on a line of its own; nothing when it stands at
 // column 1, so nothing scrolls.
 void WriteEndOfLine();
+
+// Writes the bytes to the terminal without waiting long: through the
+// non-blocking descriptor, giving up when the terminal takes nothing for
+// half a second.  Safe in a signal handler.
+void WriteBounded(const char* bytes, size_t length);
 // Milliseconds of a monotonic clock.
 long long MonotonicMs();
 
-// Keeps SIGALRM (the late frame) from arriving while the main path writes
-// to the terminal, and lets it in again.
+// Keeps SIGALRM (the late frame) and the stop signals (whose handler writes
+// the restore string) from arriving while the main path writes to the
+// terminal, and lets them in again.
 struct TimerHold {
   sigset_t saved;
 };
@@ -73,13 +83,17 @@ void ReleaseTimer(const TimerHold& hold);
 
 // ---- term_signals.cpp
 
-// SIGTERM and SIGHUP: restore, then end by the same signal.  SIGSEGV,
-// SIGBUS, SIGFPE, SIGABRT: restore before dying.  SIGWINCH and SIGCONT:
-// redraw everything at the next frame.  SIGALRM: the late frame.
+// Every signal whose default ends the process (SIGTERM, SIGHUP, SIGQUIT,
+// SIGPIPE, SIGUSR1, the faults ...): restore, then end by the same signal;
+// those the program was started with ignored stay ignored.  SIGTSTP,
+// SIGTTIN, SIGTTOU: restore, stop, and on the continue raw modes again and
+// the whole screen at the next frame.  SIGWINCH and SIGCONT: redraw
+// everything at the next frame.  SIGALRM: the late frame (one sent from
+// outside ends the program as the others do).
 void InstallTerminalSignals();
-// SIGINT (kill -INT, or Ctrl-C where the terminal still sends signals):
-// Ctrl-Break.
-void InstallBreakSignal();
+// With or without a terminal: SIGINT (kill -INT, or Ctrl-C) is Ctrl-Break;
+// SIGXFSZ is ignored, so a file grown past its size limit is a failed write.
+void InstallProcessSignals();
 // A late frame in `ms` milliseconds, when none is armed.
 void ArmPresentTimer(long long ms);
 void DisarmPresentTimer();

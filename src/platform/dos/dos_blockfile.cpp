@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_hostio.h"
@@ -90,6 +91,7 @@ void FileCreate(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKin
 void FileCreateNew(BlockFile& f, int recordSize) { OpenBlock(f, recordSize, OpenKind::CreateNew); }
 
 std::size_t FileReadBlock(BlockFile& f, void* buffer, std::size_t count) {
+  ConsolePoll();  // a copy of gigabytes goes block by block: Ctrl-C ends it between two
   BlockFileImpl& b = State(f);
   if (b.fd < 0) {
     SetIoCode(103);
@@ -105,6 +107,7 @@ std::size_t FileReadBlock(BlockFile& f, void* buffer, std::size_t count) {
 }
 
 std::size_t FileWriteBlock(BlockFile& f, const void* buffer, std::size_t count) {
+  ConsolePoll();
   BlockFileImpl& b = State(f);
   if (b.fd < 0) {
     SetIoCode(103);

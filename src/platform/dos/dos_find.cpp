@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_find.h"
 #include "platform/dos/dos_hostdir.h"
@@ -208,6 +209,7 @@ bool NextListedEntry(FindState& s, DirEntryRec& rec) {
 }
 
 int Advance(FindState& s, DirEntryRec& rec) {
+  ConsolePoll();
   if (s.generation != Names.generation || s.fd < 0) return Finish(18);
   if (NextDotEntry(s, rec) || NextListedEntry(s, rec)) return Finish(0);
   s.Release();
@@ -254,8 +256,11 @@ int StartFind(FindState& s, std::string_view pattern) {
     return noPath ? 3 : 18;
   }
   TakeSpare(s);
+  // Each step takes a while on a huge directory; Ctrl-C is felt between them.
   ListDirectory(s);
+  ConsolePoll();
   AssignNames(s.listing, s.dir->pins);
+  ConsolePoll();
   s.pinsAtNaming = s.dir->pins.packed.size();
   // Only the entries whose names match are put in order (and later looked at).
   const auto& entries = s.listing.entries;

@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/console.h"
 #include "platform/dos/dos_hostdir.h"
 
 namespace {
@@ -62,6 +63,7 @@ bool SettledLongAgo(const struct stat& st) {
 bool ReadListing(int fd, Listing& out) {
   alignas(8) static thread_local char buffer[64 * 1024];
   for (;;) {
+    ConsolePoll();  // a directory of a million entries takes seconds: Ctrl-C ends it
     long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;

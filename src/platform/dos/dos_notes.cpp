@@ -33,6 +33,31 @@ void WriteLine(std::string_view text) {
   WriteAll(STDERR_FILENO, text.data(), text.size());
   WriteAll(STDERR_FILENO, "\n", 1);
 }
+
+void AppendCode(std::string& out, unsigned char c) {
+  char code[5];
+  std::snprintf(code, sizeof code, "\\x%02X", c);
+  out += code;
+}
+
+// The length of the well-formed UTF-8 character of a printable code point
+// that starts `text` (its first byte 0x80 or above), or 0.
+std::size_t PrintableUtf8Length(std::string_view text) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  unsigned char lead = byte(0);
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  char32_t cp = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i) & 0x3F);
+  }
+  static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, surrogate
+  if (cp <= 0x9F) return 0;  // a C1 control
+  return length;
+}
 }  // namespace
 
 std::string CodeReason(int code) {
@@ -51,16 +76,19 @@ std::string CodeReason(int code) {
   }
 }
 
-std::string Printable(std::string_view s) {
+std::string Printable(std::string_view text) {
   std::string out;
-  for (unsigned char c : s) {
-    if (c >= 0x20 && c != 0x7F) {
-      out += static_cast<char>(c);
-      continue;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    std::size_t keep = c >= 0x20 && c < 0x7F ? 1 : c >= 0x80 ? PrintableUtf8Length(text) : 0;
+    if (keep == 0) {
+      AppendCode(out, c);
+      keep = 1;
+    } else {
+      out.append(text.substr(0, keep));
     }
-    char code[5];
-    std::snprintf(code, sizeof code, "\\x%02X", c);
-    out += code;
+    text.remove_prefix(keep);
   }
   return out;
 }

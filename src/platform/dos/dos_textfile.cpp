@@ -115,6 +115,9 @@ bool FlushOutput(TextFileImpl& t) {
 bool FillInput(TextFileImpl& t) {
   if (t.pos < t.len) return true;
   if (t.hostEnd) return false;
+  // A line can run for a terabyte (a sparse file): Ctrl-C ends the read
+  // between two buffers.
+  ConsolePoll();
   t.pos = t.len = 0;
   ssize_t n = ReadFull(t.fd, t.buffer.get(), kTextBuffer);
   if (n < 0) {

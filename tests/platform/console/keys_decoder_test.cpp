@@ -83,10 +83,18 @@ const Case kGenericCases[] = {
     {"\x1b[1;2A", Ext(72)},  // Shift leaves the cursor keys as they are
     {"\x1b[5;5~", Ext(132)},
     {"\x1b[3;3~", Ext(163)},
-    // Alt as an Esc in front.
-    {"\x1b\x1bOP", Ext(104)},
-    {"\x1b\x1b[11~", Ext(104)},
-    {"\x1b\x1b[A", Ext(152)},
+    // Esc in front of a key's sequence (typed quickly one after the other):
+    // the Esc key, then that key.
+    {"\x1b\x1bOP", EscThenExt(59)},
+    {"\x1b\x1b[11~", EscThenExt(59)},
+    {"\x1b\x1b[A", EscThenExt(72)},
+    {"\x1b\x1b[B", EscThenExt(80)},
+    {"\x1b\x1b[5~", EscThenExt(73)},
+    {"\x1b\x1b[1;3P", EscThenExt(104)},  // Esc, then xterm's own Alt-F1
+    {"\x1b\x1b\x1b[A", "\x1b" + EscThenExt(72)},
+    {"\x1b\x1b[[A", EscThenExt(59)},
+    {"\x1b\x1b[99~", "\x1b"},  // an unknown one goes, the Esc stays
+    // Alt as an Esc in front of a character.
     {"\x1bq", Ext(16)},
     {"\x1bQ", Ext(16)},
     {"\x1bp", Ext(25)},
@@ -121,7 +129,7 @@ const Case kGenericCases[] = {
     // Overlong: dropped up to its final byte, whatever its length.
     {"\x1b[" + std::string(40, '1') + "~z", "z"},
     {"\x1b[" + std::string(31, ';') + "1;2;3A" "b", "b"},
-    {"\x1b\x1b[" + std::string(60, '9') + "\rq", "\rq"},
+    {"\x1b\x1b[" + std::string(60, '9') + "\rq", "\x1b\rq"},
     // Typed characters of code page 437 arrive as UTF-8.
     {"\xc3\xa9", "\x82"},
     {"\xe2\x94\x80", "\xc4"},
@@ -152,10 +160,8 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
 TEST(KeyDecoder, TimeOutEndsWhatIsPending) {
   const Case cases[] = {
       {"\x1b", "\x1b"},
-      {"\x1b\x1b", "\x1b\x1b"},
       {"\x1b[", Ext(26)},  // Alt-[
       {"\x1bO", Ext(24)},  // Alt-O
-      {"\x1b\x1bO", EscThenExt(24)},
       {"\x1b[1;", ""},
       {"\xe2\x94", ""},
       {"\x1b[" + std::string(40, '5'), ""},  // the rest of an overlong sequence
@@ -169,6 +175,21 @@ TEST(KeyDecoder, TimeOutEndsWhatIsPending) {
     EXPECT_EQ(out, c.keys) << "after the time-out " << testing::PrintToString(c.bytes);
     EXPECT_FALSE(KeyDecoderPending(decoder));
     EXPECT_EQ(Decode(decoder, "k"), "k") << "a key after " << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(KeyDecoder, ASecondEscMakesTheFirstTheEscKeyAtOnce) {
+  const Case cases[] = {
+      {"\x1b\x1b", "\x1b\x1b"},
+      {"\x1b\x1bO", EscThenExt(24)},  // Esc, then Alt-O
+      {"\x1b\x1b[", EscThenExt(26)},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::string out = Decode(decoder, c.bytes);
+    EXPECT_EQ(out, "\x1b") << "before the time-out " << testing::PrintToString(c.bytes);
+    DecodeKeyTimeout(decoder, out);
+    EXPECT_EQ(out, c.keys) << "after the time-out " << testing::PrintToString(c.bytes);
   }
 }
 
@@ -202,9 +223,20 @@ TEST(KeyDecoder, KnownStringsWinOverTheGenericMeaning) {
   AddKnownKeyString(decoder, "\x1b[25~", TermKeyEvent{TermKey::F1, kModShift});
   EXPECT_EQ(Decode(decoder, "\x1b\t"), Ext(15));
   EXPECT_EQ(Decode(decoder, "\x1b[25~"), Ext(84));
-  EXPECT_EQ(Decode(decoder, "\x1b\x1b[25~"), Ext(104)) << "Esc in front of a known string is Alt";
+  EXPECT_EQ(Decode(decoder, "\x1b\x1b[25~"), EscThenExt(84)) << "Esc in front of a known string is the Esc key";
   KeyDecoder plain;
   EXPECT_EQ(Decode(plain, "\x1b\t"), Ext(165)) << "without the description, Esc Tab is Alt-Tab";
+}
+
+TEST(KeyDecoder, AKnownStringThatBeginsWithTwoEscsStaysOneKey) {
+  KeyDecoder decoder;
+  AddKnownKeyString(decoder, "\x1b\x1b[A", TermKeyEvent{TermKey::Up, kModAlt});
+  EXPECT_EQ(Decode(decoder, "\x1b\x1b[A"), Ext(152));
+  EXPECT_EQ(Decode(decoder, "\x1b\x1b[B"), EscThenExt(80)) << "not the known string: Esc, then Down";
+  std::string out = Decode(decoder, "\x1b\x1b");
+  EXPECT_EQ(out, "") << "the start of the known string waits";
+  DecodeKeyTimeout(decoder, out);
+  EXPECT_EQ(out, "\x1b\x1b");
 }
 
 TEST(KeyDecoder, AKnownStringThatStartsALongerOneWaitsForTheTimeOut) {
