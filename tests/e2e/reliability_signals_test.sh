@@ -63,8 +63,7 @@ for keys in "" F3; do
   check_normal_terminal "SIGTERM ${keys}"
 done
 
-# SIGINT from outside (the terminal's own Ctrl-C arrives as a key byte):
-# Ctrl-Break too.
+# SIGINT from outside (what the terminal sends for Ctrl-C too): Ctrl-Break.
 start_list "$mrv" '*.TXT' /C
 if e2e_wait_row 21 "Directory Name"; then
   kill -INT "$(program_pid)"
