@@ -5,8 +5,9 @@
 // It knows the key strings of the terminal's description (loaded from
 // terminfo, see term_caps.h) and, besides them, the generic xterm/ECMA-48
 // forms: CSI n ~, CSI 1;m X with a modifier, SS3 X, the Linux console's
-// ESC [ [ X, and Esc in front of a key or character for Alt.  Unknown
-// sequences are dropped whole.  It is fed bytes as they arrive; a sequence
+// ESC [ [ X, and Esc in front of a character for Alt.  An Esc in front of
+// a key's sequence (Esc and then Up typed quickly: ESC ESC [ A) is the Esc
+// key, then that key.  Unknown sequences are dropped whole.  It is fed bytes as they arrive; a sequence
 // that has not ended waits for more bytes or for DecodeKeyTimeout, which the
 // reader calls when about 50 ms pass without a byte (a lone Esc).
 #pragma once
