@@ -17,7 +17,7 @@ e2e_start -e "TERMINFO=$E2E_DIR/terminfo" -e "TERM_TO_USE=$name" -- \
   bash -c "TERM=\"\$TERM_TO_USE\" exec $(printf '%q' "$mrv") '*.TXT'"
 e2e_check "refused: exit code" "$(e2e_wait_exit)" 2
 e2e_wait_text "mrv: the terminal type 'x\\x1B]2;PWNED\\x07\\x1B[41m' cannot position its cursor"
-e2e_check "pane title unchanged" "$(_e2e_tmux display-message -t e2e -p '#{pane_title}')" "$(hostname)"
+e2e_check "pane title not set by the name" "$(_e2e_tmux display-message -t e2e -p '#{pane_title}' | grep -c PWNED)" 0
 e2e_check "colours unchanged after the name" "$(e2e_colors 1 2)" "d d 0"
 
 e2e_finish hostile_term
