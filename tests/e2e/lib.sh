@@ -47,6 +47,10 @@
 #   e2e_cursor_shown          1 when the cursor is visible, 0 when hidden
 #   e2e_pid                   the process id of PROG while it runs (for kill)
 #   e2e_check WHAT ACTUAL EXPECTED    counts a failure when they differ
+#   e2e_check_restored LABEL [MODES]  the terminal as a shell wants it: echo
+#                             and line mode in MODES (`stty -a` text; default
+#                             e2e_stty), the cursor visible, the keypad out
+#                             of transmit mode
 #   e2e_fail MESSAGE          counts a failure
 #   e2e_finish NAME           prints "NAME: N passed, M failed" and exits
 #                             with 1 when anything failed (0 otherwise)
@@ -304,6 +308,14 @@ e2e_wait_exit() {
   fi
   e2e_fail "the program did not end within ${1:-$E2E_TIMEOUT} s" >&2
   return 1
+}
+
+e2e_check_restored() {
+  local modes="${2-$(e2e_stty)}"
+  e2e_check "$1: echo" "$(grep -qE '(^|[ ;])echo([ ;]|$)' <<<"$modes" && echo on)" on
+  e2e_check "$1: line mode" "$(grep -qE '(^|[ ;])icanon([ ;]|$)' <<<"$modes" && echo on)" on
+  e2e_check "$1: cursor visible" "$(e2e_cursor_shown)" 1
+  e2e_check "$1: keypad out of transmit mode" "$(_e2e_tmux display-message -t e2e -p '#{keypad_flag}' 2>/dev/null)" 0
 }
 
 e2e_finish() {

@@ -21,15 +21,6 @@ program_pid() {
   pgrep -P "$shell" | head -1
 }
 
-# LABEL: the terminal's modes and cursor after the program ended.
-check_normal_terminal() {
-  local modes
-  modes="$(e2e_stty)"
-  e2e_check "$1: echo back" "$(grep -qE '(^|[ ;])echo([ ;]|$)' <<<"$modes" && echo yes)" yes
-  e2e_check "$1: line mode back" "$(grep -qE '(^|[ ;])icanon([ ;]|$)' <<<"$modes" && echo yes)" yes
-  e2e_check "$1: cursor visible" "$(_e2e_tmux display-message -t e2e -p '#{cursor_flag}')" 1
-}
-
 # LABEL KEYS...: the list on screen, optionally KEYS to open something,
 # then Ctrl-C.
 ctrl_c_case() {
@@ -44,7 +35,7 @@ ctrl_c_case() {
   e2e_keys C-c
   e2e_check "$label: exit code" "$(e2e_wait_exit 5)" 255
   e2e_wait_text "^C" 1
-  check_normal_terminal "$label"
+  e2e_check_restored "$label"
 }
 
 ctrl_c_case "Ctrl-C on the list" ""
@@ -60,7 +51,7 @@ for keys in "" F3; do
   pid="$(program_pid)"
   kill -TERM "$pid"
   e2e_check "SIGTERM ${keys:+in $keys }: ended by the signal" "$(e2e_wait_exit 5)" 143
-  check_normal_terminal "SIGTERM ${keys}"
+  e2e_check_restored "SIGTERM ${keys}"
 done
 
 # SIGINT from outside (what the terminal sends for Ctrl-C too): Ctrl-Break.
@@ -69,7 +60,7 @@ if e2e_wait_row 21 "Directory Name"; then
   kill -INT "$(program_pid)"
   e2e_check "SIGINT: exit code" "$(e2e_wait_exit 5)" 255
   e2e_wait_text "^C" 1
-  check_normal_terminal "SIGINT"
+  e2e_check_restored "SIGINT"
 fi
 
 # SIGHUP: the terminal goes away under the program.
@@ -90,7 +81,7 @@ fi
 for args in "'*.TXT' /C" ""; do
   e2e_start -C "$drive" -e "MRV_DRIVES=C=$drive" -- bash -c "exec $(printf '%q' "$mrv") $args </dev/null"
   e2e_check "end of input (${args:-prompt}): exit code" "$(e2e_wait_exit 5)" 255
-  check_normal_terminal "end of input (${args:-prompt})"
+  e2e_check_restored "end of input (${args:-prompt})"
 done
 
 e2e_finish reliability_signals

@@ -36,10 +36,7 @@ check_break_end() {
   e2e_keys C-c
   e2e_check "$1: exit code" "$(e2e_wait_exit 5)" 255
   e2e_wait_text "^C" 1
-  local modes
-  modes="$(e2e_stty)"
-  e2e_check "$1: echo back" "$(grep -qE '(^|[ ;])echo([ ;]|$)' <<<"$modes" && echo yes)" yes
-  e2e_check "$1: cursor visible" "$(_e2e_tmux display-message -t e2e -p '#{cursor_flag}')" 1
+  e2e_check_restored "$1"
 }
 
 # F4 on the terabyte line: the browser reads its first line.

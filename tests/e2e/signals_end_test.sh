@@ -19,15 +19,6 @@ start_list() {
   e2e_start -C "$drive" -e "MRV_DRIVES=C=$drive" -- bash -c "ulimit -c 0; $1 exec $(printf '%q' "$mrv") '*.TXT' /C"
 }
 
-check_normal_terminal() {
-  local modes
-  modes="$(e2e_stty)"
-  e2e_check "$1: echo back" "$(grep -qE '(^|[ ;])echo([ ;]|$)' <<<"$modes" && echo yes)" yes
-  e2e_check "$1: line mode back" "$(grep -qE '(^|[ ;])icanon([ ;]|$)' <<<"$modes" && echo yes)" yes
-  e2e_check "$1: cursor visible" "$(_e2e_tmux display-message -t e2e -p '#{cursor_flag}')" 1
-  e2e_check "$1: keypad back" "$(_e2e_tmux display-message -t e2e -p '#{keypad_flag}')" 0
-}
-
 signals=(HUP QUIT ILL TRAP ABRT BUS FPE USR1 SEGV USR2 PIPE ALRM TERM STKFLT XCPU VTALRM PROF IO PWR SYS RTMIN RTMIN+5 RTMAX)
 for name in "${signals[@]}"; do
   number="$(kill -l "$name")"
@@ -36,7 +27,7 @@ for name in "${signals[@]}"; do
   e2e_check "SIG$name: keypad on while the list is up" "$(_e2e_tmux display-message -t e2e -p '#{keypad_flag}')" 1
   kill -s "$name" "$(e2e_pid)"
   e2e_check "SIG$name: ended by the signal" "$(e2e_wait_exit 5)" "$((128 + number))"
-  check_normal_terminal "SIG$name"
+  e2e_check_restored "SIG$name"
 done
 
 # Started with SIGHUP ignored (as under nohup): the signal does nothing, the

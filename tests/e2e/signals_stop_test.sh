@@ -40,12 +40,7 @@ stop_case() {
   if [ "$how" = C-z ]; then e2e_keys C-z; else kill -s "$how" "$(program_pid)"; fi
   e2e_wait_text "job stopped: $status" || return
   _e2e_until 5 test -s "$stopped_modes"
-  local modes
-  modes="$(cat "$stopped_modes")"
-  e2e_check "$label: echo while stopped" "$(grep -qE '(^|[ ;])echo([ ;]|$)' <<<"$modes" && echo yes)" yes
-  e2e_check "$label: line mode while stopped" "$(grep -qE '(^|[ ;])icanon([ ;]|$)' <<<"$modes" && echo yes)" yes
-  e2e_check "$label: cursor visible while stopped" "$(_e2e_tmux display-message -t e2e -p '#{cursor_flag}')" 1
-  e2e_check "$label: keypad off while stopped" "$(_e2e_tmux display-message -t e2e -p '#{keypad_flag}')" 0
+  e2e_check_restored "$label, while stopped" "$(cat "$stopped_modes")"
   e2e_keys Enter  # the shell's read, then fg
   e2e_wait_gone "job stopped" || return
   if ! _e2e_until 5 test "$(e2e_screen)" = "$before"; then
