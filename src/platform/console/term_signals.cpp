@@ -70,6 +70,9 @@ void OnStop(int sig) {
   bool inUse = Term.active && !Term.restored;
   if (inUse) {
     WriteBounded(Term.caps.restore.data(), Term.caps.restore.size());
+    // The shell's lines start on a line of their own, as after the end; the
+    // whole frame on the continue puts the cursor back.
+    if (Term.shownValid && Term.termCol != 1) WriteBounded("\r\n", 2);
     if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
   }
   Term.stopped = 1;
