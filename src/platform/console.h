@@ -120,9 +120,10 @@ bool KeyWaiting();
 uint8_t ReadKeyChar();
 
 // Ctrl-Break: the console checks for it at every operation; once seen, the
-// next console operation discards waiting keys, writes "^C" and a line end
-// and ends the program with exit code 255.  Called by the signal handler for
-// SIGINT and by the key reader for Ctrl-C and for the end of headless input.
+// next console operation (or ConsolePoll) discards waiting keys, writes "^C"
+// and a line end and ends the program with exit code 255.  Called by the
+// signal handler for SIGINT (what the terminal sends for Ctrl-C), and by the
+// key reader for a Ctrl-C byte and for the end of headless input.
 void ConsoleBreak();
 
 // Forgets a Ctrl-Break not yet acted on, so that what is written next (the
