@@ -100,6 +100,11 @@ std::vector<std::string> EndNoteLines();
 // "mrv: drive D: /mnt/usb: No such file or directory".
 std::string DriveNote(std::string_view drive);
 
+// The program waited for the user: files may have changed meanwhile, so
+// nothing the DOS services read before is handed out unchecked.  The
+// console calls it whenever it hands out a key.
+void NoteUserWait();
+
 // ---------------------------------------------------------------- codes
 
 // Returns the pending code and clears it; 0 = no failure.

@@ -212,6 +212,7 @@ bool KeyWaiting() {
 }
 
 uint8_t ReadKeyChar() {
+  NoteUserWait();
   CheckBreak();
   if (Con.keys.empty()) {
     if (Con.scriptedKeys) {

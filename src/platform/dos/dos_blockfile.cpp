@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_hostio.h"
+#include "platform/dos/dos_readahead.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
 
@@ -71,10 +72,12 @@ void OpenBlock(BlockFile& f, int recordSize, OpenKind kind) {
   int code = 0;
   bool resolved = Creates(kind) ? ResolveForCreate(b.name, target, code) : ResolveExisting(b.name, target, code);
   if (!resolved) return SetIoCode(code);
+  if (kind != OpenKind::ReadOnly) NoteChangesPossible();
   int fd = Creates(kind) ? CreatePlainFile(target.path.c_str(), kind == OpenKind::CreateNew, code)
                          : OpenPlainFile(target.path.c_str(), kind == OpenKind::ReadWrite, code);
   if (fd < 0) return SetIoCode(code);
   Adopt(b, fd, recordSize);
+  if (kind != OpenKind::ReadOnly) NoteOwnOutput(static_cast<uint64_t>(b.device), static_cast<uint64_t>(b.inode));
 }
 }  // namespace
 
@@ -139,6 +142,7 @@ void FileErase(BlockFile& f) {
   struct stat shown = st;
   if (S_ISLNK(st.st_mode) && ::stat(target.path.c_str(), &shown) != 0) return SetIoCode(2);
   if (S_ISDIR(shown.st_mode) || !(shown.st_mode & S_IWUSR)) return SetIoCode(5);
+  NoteChangesPossible();
   if (::unlink(target.path.c_str()) != 0) SetIoCode(DosCodeFromErrno(errno, true));
 }
 
@@ -162,6 +166,7 @@ void FileRename(BlockFile& f, std::string_view newName) {
   if (!ResolveForCreate(newName, to, code)) return SetIoCode(code);
   if (to.drive != from.drive) return SetIoCode(17);
   if (to.exists || to.host.empty()) return SetIoCode(5);
+  NoteChangesPossible();
   // RENAME_NOREPLACE: the target cannot appear between the check and the
   // rename; where the filesystem lacks it, a hard link does the same.
   if (::renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) == 0)

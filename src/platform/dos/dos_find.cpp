@@ -1,5 +1,17 @@
-// FindFirstEntry / FindNextEntry: one pass over the directory, DOS names
-// computed once, a stat only for the entries that are handed out.
+// FindFirstEntry / FindNextEntry: each directory read and named once for
+// the drive scan and the search together, a look only at the entries that
+// are handed out, and as much of it as can be done ahead by the read-ahead
+// workers.
+//
+// Where a find's entries come from, first that serves:
+// - the drive scan's find: the directory's read-ahead job (read beside its
+//   parent's open directory, named, its subdirectories looked at);
+// - the search's find: the job that looked ahead at the entries it hands
+//   out, made in this change epoch, checked against the kept listing;
+// - any find: the listing the scan's find kept, when the directory is the
+//   one it was read from (same identity and times) and its parent was found
+//   unchanged in this epoch;
+// - else a direct read of the directory by its path.
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -11,22 +23,31 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_find.h"
 #include "platform/dos/dos_hostdir.h"
+#include "platform/dos/dos_look.h"
 #include "platform/dos/dos_mounts.h"
+#include "platform/dos/dos_readahead.h"
 #include "platform/dos/dos_state.h"
 
 struct FindState {
   unsigned generation = 0;
   HostDir* dir = nullptr;
   std::string dirPath;  // host path of the directory
-  int fd = -1;
+  bool open = false;    // entries are still to be handed out
+  int fd = -1;          // the directory, when this find opened it
+  int lookFd = -1;      // where entries are looked at: fd, a read-ahead job's, or -1 (by path)
+  ReadJob* job = nullptr;  // the read-ahead job taken, whose descriptor it may hold
   Listing listing;
-  std::vector<uint32_t> order;  // the entries that match, in DOS name order
+  std::vector<uint32_t> order;    // the entries that match, in DOS name order
+  std::vector<EntryLook> looks;   // looked at ahead, per entry of `order` (empty: look now)
+  EntryLook dots[2];
+  bool dotsLooked = false;
   std::size_t next = 0;
   int dotsLeft = 0;  // '.' and '..' still to come
-  uint16_t mask = 0;
-  char pattern[11] = {};
+  FindQuery query;
   bool checkMounts = false;
-  std::size_t pinsAtNaming = 0;  // size of the pin table when names were given
+  uint32_t pinsAtNaming = 0;  // the version of the pins the names agree with
+  bool keep = false;          // a scan's find: its listing is kept at its end
+  DirStamp stamp;             // the directory's when read (with `keep`)
 
   ~FindState() { Release(); }
   void Release();
@@ -58,147 +79,112 @@ void TakeSpare(FindState& s) {
   s.listing.entries.clear();
   s.order.clear();
 }
+
+void GiveSpare(FindState& s) {
+  SpareBuffers& spares = Spares();
+  // Buffers of huge directories are not kept.
+  if (spares.listings.size() < kMaxSpares && s.listing.names.capacity() <= (1u << 20)) {
+    spares.listings.push_back(std::move(s.listing));
+    spares.orders.push_back(std::move(s.order));
+  }
+  s.listing = Listing{};
+  s.order = {};
+  s.looks = {};
+}
 }  // namespace
 
 void FindState::Release() {
-  if (fd < 0) return;
-  ::close(fd);
+  if (!open) return;
+  open = false;
+  if (fd >= 0) ::close(fd);
   fd = -1;
-  SpareBuffers& spares = Spares();
-  // Buffers of huge directories are not kept.
-  if (spares.listings.size() < kMaxSpares && listing.names.capacity() <= (1u << 20)) {
-    spares.listings.push_back(std::move(listing));
-    spares.orders.push_back(std::move(order));
+  if (generation == Names.generation) {
+    if (keep) dir->kept = KeepListing(stamp, pinsAtNaming, listing);
+    if (job) ReleaseConsumerFd(*job);
   }
-  listing = Listing{};
-  order = {};
+  GiveSpare(*this);
 }
 
 namespace {
-constexpr uint8_t kTreeBits = kAttrHidden | kAttrSystem | kAttrDirectory;
-
 int Finish(int status) {
   Dos.findStatus = status;
   return status;
 }
 
-bool MaskAdmits(uint8_t attr, uint16_t mask) { return (attr & kTreeBits & ~mask) == 0; }
+// The status of a find whose directory did not open: a directory swapped
+// for a link (or a file) since it was named is no path any more, nor is one
+// too long for the host; no handle left is 4; one that cannot be read has
+// nothing to list.
+int OpenFailure(int err) {
+  if (err == EMFILE || err == ENFILE) return 4;
+  bool noPath = err == ENOENT || err == ENOTDIR || err == ELOOP || err == ENAMETOOLONG;
+  return noPath ? 3 : 18;
+}
 
-bool DirectoriesOnly(const FindState& s) { return (s.mask & kFindDirectoriesOnly) != 0; }
+DirPlace PlaceOf(const FindState& s) { return DirPlace{s.lookFd, &s.dirPath, s.checkMounts}; }
 
-void Fill(DirEntryRec& rec, std::string_view name, uint8_t attr, const struct stat* st) {
+void Fill(DirEntryRec& rec, std::string_view name, const EntryLook& look) {
   rec.name.assign(name);
-  rec.attr = attr;
+  rec.attr = look.attr;
   rec.size = 0;
   rec.time = 0;
-  if (!st) return;
-  if (!(st->st_mode & S_IWUSR)) rec.attr |= kAttrReadOnly;
-  if (!(attr & kAttrDirectory)) rec.size = static_cast<int64_t>(st->st_size);
-  rec.time = PackDateTime(st->st_mtime);
+  if (!look.stated) return;
+  if (!(look.mode & S_IWUSR)) rec.attr |= kAttrReadOnly;
+  if (!(look.attr & kAttrDirectory)) rec.size = look.size;
+  rec.time = PackDateTime(static_cast<std::time_t>(look.mtime));
 }
 
 // '.' and '..' of a directory other than a root.
 bool NextDotEntry(FindState& s, DirEntryRec& rec) {
   while (s.dotsLeft > 0) {
-    const char* name = s.dotsLeft == 2 ? "." : "..";
+    bool parent = s.dotsLeft == 1;
     --s.dotsLeft;
-    char fields[11];
-    NameFields(name, fields);
-    if (!FieldsMatch(s.pattern, fields) || !MaskAdmits(kAttrDirectory, s.mask)) continue;
-    struct stat st;
-    bool known = !DirectoriesOnly(s) && ::fstatat(s.fd, name, &st, 0) == 0;
-    Fill(rec, name, kAttrDirectory, known ? &st : nullptr);
+    EntryLook look = s.dotsLooked ? s.dots[parent ? 1 : 0] : LookAtDot(PlaceOf(s), s.query, parent);
+    if (!look.usable) continue;
+    Fill(rec, parent ? ".." : ".", look);
     return true;
   }
   return false;
 }
 
-uint8_t TypeOfMode(mode_t mode) {
-  if (S_ISDIR(mode)) return DT_DIR;
-  if (S_ISREG(mode)) return DT_REG;
-  if (S_ISLNK(mode)) return DT_LNK;
-  return DT_UNKNOWN;
-}
-
-// The attributes of an entry, with its stat when one was needed to tell
-// them.  False for an entry to pass over (broken link, vanished).
-bool Classify(FindState& s, const ListEntry& e, std::string_view host, uint8_t& attr, struct stat& st,
-              bool& haveStat) {
-  const char* name = host.data();
-  uint8_t type = e.type;
-  haveStat = false;
-  if (type == DT_UNKNOWN) {
-    if (::fstatat(s.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    type = TypeOfMode(st.st_mode);
-    haveStat = type != DT_LNK;
-    if (type == DT_UNKNOWN) type = DT_CHR;  // device, pipe or socket
-  }
-  attr = host[0] == '.' ? kAttrHidden : 0;
-  switch (type) {
-    case DT_DIR:
-      attr |= kAttrDirectory;
-      if (s.checkMounts && IsPseudoMount(HostJoin(s.dirPath, host))) attr |= kAttrSystem;
-      return true;
-    case DT_REG:
-      attr |= kAttrArchive;
-      return true;
-    case DT_LNK:
-      // A link to a directory is never entered; a link to a file is it.
-      if (::fstatat(s.fd, name, &st, 0) != 0) return false;
-      haveStat = true;
-      if (S_ISDIR(st.st_mode)) attr |= kAttrDirectory | kAttrSystem;
-      else if (S_ISREG(st.st_mode)) attr |= kAttrArchive;
-      else attr |= kAttrSystem;
-      return true;
-    default:
-      attr |= kAttrSystem;
-      return true;
-  }
-}
-
-// True when the entry cannot be handed out without looking at it in a find
-// that keeps only directories.
-bool PassOverUnseen(const FindState& s, uint8_t type) {
-  if (!DirectoriesOnly(s)) return false;
-  if (type == DT_DIR || type == DT_UNKNOWN) return false;
-  // A link is a directory only with the system bit.
-  return !(type == DT_LNK && (s.mask & kAttrSystem));
-}
-
 // Hands out the entry's name; false when another find of the same directory
-// gave this name (or this file) otherwise meanwhile.
+// gave this name (or this file) otherwise meanwhile.  Only while no other
+// find has pinned a name since these names were given do they stay in step
+// with the pins (and a kept listing of them stays good).
 bool PinHandedOut(FindState& s, ListEntry& e, std::string_view host) {
   if (e.pinned) return true;
   PinTable& pins = s.dir->pins;
-  if (pins.packed.size() != s.pinsAtNaming) {
+  const bool inStep = pins.version == s.pinsAtNaming;
+  if (!inStep) {
     std::string_view other;
     if (pins.FindDos(e.dos.view(), other)) return other == host;
     if (pins.FindHost(host, other)) return false;
   }
   pins.Add(e.dos.view(), host);
-  s.pinsAtNaming = pins.packed.size();
+  if (inStep) s.pinsAtNaming = pins.version;
   e.pinned = true;
   return true;
 }
 
 bool NextListedEntry(FindState& s, DirEntryRec& rec) {
   while (s.next < s.order.size()) {
-    ListEntry& e = s.listing.entries[s.order[s.next++]];
+    std::size_t k = s.next++;
+    ListEntry& e = s.listing.entries[s.order[k]];
     std::string_view host = s.listing.HostName(e);
-    uint8_t attr = 0;
-    struct stat st;
-    bool haveStat = false;
-    if (!Classify(s, e, host, attr, st, haveStat) || !MaskAdmits(attr, s.mask)) continue;
-    bool isDir = attr & kAttrDirectory;
-    if (DirectoriesOnly(s) && !isDir) continue;
-    bool wantStat = !(DirectoriesOnly(s) && isDir);
-    if (wantStat && !haveStat && ::fstatat(s.fd, host.data(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!PinHandedOut(s, e, host)) continue;
-    Fill(rec, e.dos.view(), attr, wantStat ? &st : nullptr);
+    EntryLook look;
+    if (k < s.looks.size()) {
+      look = s.looks[k];
+      // A file the program writes is looked at as it is now.
+      if (look.stated && IsOwnOutput(look.device, look.inode)) look = LookAtEntry(PlaceOf(s), s.query, s.listing, e);
+    } else {
+      look = LookAtEntry(PlaceOf(s), s.query, s.listing, e);
+    }
+    if (!look.usable || !PinHandedOut(s, e, host)) continue;
+    Fill(rec, e.dos.view(), look);
     Names.lastEntryDir = s.dir;
     Names.lastEntryDos = e.dos;
     Names.lastEntryHost.assign(host);
-    if (isDir) {
+    if (look.attr & kAttrDirectory) {
       Names.lastDir = s.dir;
       Names.lastDos = e.dos;
       Names.lastHost.assign(host);
@@ -210,30 +196,162 @@ bool NextListedEntry(FindState& s, DirEntryRec& rec) {
 
 int Advance(FindState& s, DirEntryRec& rec) {
   ConsolePoll();
-  if (s.generation != Names.generation || s.fd < 0) return Finish(18);
+  if (s.generation != Names.generation || !s.open) return Finish(18);
   if (NextDotEntry(s, rec) || NextListedEntry(s, rec)) return Finish(0);
   s.Release();
   return Finish(18);
 }
 
-// Lists the open directory of the find.  The drive scan's find of a
-// directory keeps what it read for the search's find of it, so the host
-// reads each directory once: the kept listing serves the next find that
-// lists more than directories, if the directory has not changed since, and
-// is then let go.
-void ListDirectory(FindState& s) {
-  KeptListing kept = std::move(s.dir->kept);
-  // The directory's stat, taken before it is read, tells a later find
-  // whether it changed since.
-  struct stat st;
-  bool known = (kept || DirectoriesOnly(s)) && ::fstat(s.fd, &st) == 0;
-  if (known && ReuseListing(kept, st, s.listing)) {
-    if (DirectoriesOnly(s)) s.dir->kept = std::move(kept);  // still for the search
-    return;
+// Names the listing again with the directory's pins as they are now, when
+// pins were added since its names were given.
+void NameWithPins(FindState& s) {
+  const PinTable& pins = s.dir->pins;
+  if (s.pinsAtNaming != pins.version) {
+    for (ListEntry& e : s.listing.entries) e.pinned = false;
+    AssignNames(s.listing, pins);
+    s.pinsAtNaming = pins.version;
+    s.looks.clear();
   }
+  if (s.looks.empty()) MatchOrder(s.listing, s.query, s.order);
+}
+
+// True when `dir` (and so every directory above it) was found unchanged in
+// this change epoch, checking it now when it was not.
+bool Verified(HostDir& dir, unsigned epoch) {
+  if (dir.verified == epoch) return true;
+  if (!dir.stamped) return false;
+  if (dir.parent && !Verified(*dir.parent, epoch)) return false;
+  if (!DirectoryUnchanged(dir.parent == nullptr, HostPathOf(dir), dir.stamp)) return false;
+  dir.verified = epoch;
+  return true;
+}
+
+void NoteRead(HostDir& dir, const DirStamp& stamp, bool settled, unsigned epoch) {
+  dir.stamp = stamp;
+  dir.stamped = settled;
+  dir.verified = epoch;
+}
+
+// The drive scan's find from the directory's read-ahead job.  -1 when there
+// is none to take, else the find's status.
+int FromReadJob(FindState& s) {
+  HostDir& d = *s.dir;
+  ReadJob* job = d.job;
+  if (!job && !d.parent) job = RootReadJob(s.dirPath);
+  if (!job && d.parent && d.parent->job && d.parent->job->state.load() == kJobDone)
+    job = KidReadJob(*d.parent->job, d.hostName);
+  if (!job || job->taken) return -1;
+  d.job = job;
+  SettleRead(*job);
+  job->taken = true;
+  const unsigned epoch = ChangeEpoch();
+  if (job->epoch != epoch) {
+    ReleaseConsumerFd(*job);
+    return -1;
+  }
+  if (job->openError) return OpenFailure(job->openError);
+  std::swap(s.listing, job->listing);
+  std::swap(s.order, job->order);
+  s.looks = std::move(job->looks);
+  // What the job looked at ahead is for the scan's own query.
+  if (!(s.query == ScanQuery())) s.looks.clear();
+  s.job = job;
+  s.lookFd = job->consumerHoldsFd ? job->fd : -1;
+  s.pinsAtNaming = 0;  // named with no pins
+  NameWithPins(s);
+  if (job->stamped) NoteRead(d, job->stamp, job->settled, epoch);
+  s.stamp = job->stamp;
+  s.keep = job->stamped && job->settled && job->complete;
+  return 0;
+}
+
+// The search's find from the look ahead at its entries.  False when there
+// is none that may be used.
+bool FromSearchJob(FindState& s) {
+  HostDir& d = *s.dir;
+  const unsigned epoch = ChangeEpoch();
+  if (!SearchPlanned(s.query)) PlanSearch(Names.scanned, s.query);
+  TopUpSearch(d.planIndex);
+  SearchJob* job = d.search;
+  if (!job) return false;
+  d.search = nullptr;
+  SettleSearch(*job);
+  if (!job->checked || job->epoch != epoch || !(job->query == s.query) || !d.kept ||
+      KeptPinVersion(d.kept) != d.pins.version || (d.parent && !Verified(*d.parent, epoch)))
+    return false;
+  std::swap(s.listing, job->listing);
+  s.order.clear();
+  for (uint32_t i = 0; i < s.listing.entries.size(); ++i) s.order.push_back(i);
+  s.looks = std::move(job->looks);
+  s.dots[0] = job->dots[0];
+  s.dots[1] = job->dots[1];
+  s.dotsLooked = true;
+  s.pinsAtNaming = d.pins.version;
+  d.verified = epoch;
+  d.kept = KeptListing{};
+  return true;
+}
+
+// Any find from the listing the scan's find kept.  False when there is
+// none, or the directory may not be the one it was read from.
+bool FromKeptListing(FindState& s) {
+  HostDir& d = *s.dir;
+  if (!d.kept) return false;
+  const unsigned epoch = ChangeEpoch();
+  const bool same = (!d.parent || Verified(*d.parent, epoch)) &&
+                    DirectoryUnchanged(d.parent == nullptr, s.dirPath, KeptStamp(d.kept));
+  if (!same) {
+    d.kept = KeptListing{};
+    return false;
+  }
+  UnpackListing(d.kept, s.listing);
+  s.pinsAtNaming = KeptPinVersion(d.kept);
+  NameWithPins(s);
+  d.verified = epoch;
+  // The kept listing serves the next find that lists more than directories,
+  // and is then let go.
+  if (!DirectoriesOnly(s.query)) d.kept = KeptListing{};
+  return true;
+}
+
+// A direct read of the directory by its path.  Returns 0 or the status.
+int ReadDirectly(FindState& s) {
+  HostDir& d = *s.dir;
+  s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
+  if (s.fd < 0) return OpenFailure(errno);
+  s.lookFd = s.fd;
+  struct stat st;
+  const bool known = ::fstat(s.fd, &st) == 0;
   // Unreadable part-way: what was read is all there is (and is not kept).
-  bool complete = ReadListing(s.fd, s.listing);
-  if (complete && known && DirectoriesOnly(s)) s.dir->kept = KeepListing(st, s.listing);
+  // Each step takes a while on a huge directory; Ctrl-C is felt between them.
+  const bool complete = ReadListing(s.fd, s.listing, true);
+  ConsolePoll();
+  if (known) {
+    s.stamp = StampOf(st);
+    bool settled = StampSettled(s.stamp);
+    NoteRead(d, s.stamp, settled, ChangeEpoch());
+    s.keep = DirectoriesOnly(s.query) && settled && complete;
+  }
+  AssignNames(s.listing, d.pins);
+  s.pinsAtNaming = d.pins.version;
+  MatchOrder(s.listing, s.query, s.order);
+  return 0;
+}
+
+// The entries of the find's directory, named, from the first source that
+// serves (see the head of this file).  Returns 0, or the status.
+int TakeEntries(FindState& s) {
+  if (DirectoriesOnly(s.query)) {
+    int status = FromReadJob(s);
+    if (status == 0) Names.scanned.push_back(s.dir);
+    if (status >= 0) return status;
+    if (FromKeptListing(s)) return 0;
+  } else if (FromSearchJob(s) || FromKeptListing(s)) {
+    return 0;
+  }
+  int status = ReadDirectly(s);
+  if (status == 0 && s.keep) Names.scanned.push_back(s.dir);
+  return status;
 }
 
 // Opens and names the directory of the find.  Returns 0, or the status.
@@ -244,49 +362,27 @@ int StartFind(FindState& s, std::string_view pattern) {
   if (path.parts.empty()) return 18;
   s.dir = ResolveDirParts(path, path.parts.size() - 1, code);
   if (!s.dir) return code;
-  NameFields(path.parts.back().upper, s.pattern);
+  NameFields(path.parts.back().upper, s.query.pattern);
   s.dirPath = HostPathOf(*s.dir);
-  s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
-  // A directory swapped for a link since it was named is no path any more,
-  // nor is one too long for the host; no handle left is 4; one that cannot
-  // be read has nothing to list.
-  if (s.fd < 0) {
-    if (errno == EMFILE || errno == ENFILE) return 4;
-    bool noPath = errno == ENOENT || errno == ENOTDIR || errno == ELOOP || errno == ENAMETOOLONG;
-    return noPath ? 3 : 18;
-  }
-  TakeSpare(s);
-  // Each step takes a while on a huge directory; Ctrl-C is felt between them.
-  ListDirectory(s);
-  ConsolePoll();
-  AssignNames(s.listing, s.dir->pins);
-  ConsolePoll();
-  s.pinsAtNaming = s.dir->pins.packed.size();
-  // Only the entries whose names match are put in order (and later looked at).
-  const auto& entries = s.listing.entries;
-  const bool matchesAll = std::all_of(s.pattern, s.pattern + 11, [](char c) { return c == '?'; });
-  for (uint32_t i = 0; i < entries.size(); ++i) {
-    // An entry left without a name (no alias free) is passed over.
-    if (entries[i].dos.len == 0 || PassOverUnseen(s, entries[i].type)) continue;
-    char fields[11];
-    if (!matchesAll) NameFields(entries[i].dos.view(), fields);
-    if (matchesAll || FieldsMatch(s.pattern, fields)) s.order.push_back(i);
-  }
-  std::sort(s.order.begin(), s.order.end(),
-            [&](uint32_t a, uint32_t b) { return entries[a].dos.view() < entries[b].dos.view(); });
-  s.dotsLeft = s.dir->parent ? 2 : 0;
   s.checkMounts = HoldsPseudoMounts(s.dirPath);
-  return 0;
+  s.dotsLeft = s.dir->parent ? 2 : 0;
+  TakeSpare(s);
+  s.open = true;
+  int status = TakeEntries(s);
+  // Naming a huge directory takes a while too.
+  ConsolePoll();
+  return status;
 }
 }  // namespace
 
 void FindFirstEntry(std::string_view pattern, uint16_t mask, DirEntryRec& rec) {
   auto state = std::make_shared<FindState>();
   state->generation = Names.generation;
-  state->mask = mask;
+  state->query.mask = mask;
   rec.reserved.reset();
   int status = StartFind(*state, pattern);
   if (status != 0) {
+    state->Release();
     Finish(status);
     return;
   }

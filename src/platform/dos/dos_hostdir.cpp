@@ -340,6 +340,22 @@ int OpenRealDirectory(const std::string& path, int flags) {
   return ::open(path.c_str(), flags | O_DIRECTORY | O_CLOEXEC);
 }
 
+int OpenRealDirectoryAt(int dirFd, const std::string& name, int flags) {
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags | O_DIRECTORY | O_CLOEXEC);
+  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
+  for (int tries = 0;; ++tries) {
+    long fd = ::syscall(SYS_openat2, dirFd, name.c_str(), &how, sizeof how);
+    if (fd >= 0) return static_cast<int>(fd);
+    // A rename elsewhere on the file system during the walk: try again.
+    if (errno == EAGAIN && tries < 8) continue;
+    if (errno != ENOSYS) return -1;
+    break;
+  }
+  // A kernel without openat2: one component, not a link, beside dirFd.
+  return ::openat(dirFd, name.c_str(), flags | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+}
+
 std::string HostPathOf(const HostDir& dir) {
   std::size_t size = 0;
   for (const HostDir* d = &dir; d; d = d->parent) size += d->hostName.size() + 1;
@@ -440,6 +456,7 @@ bool ResolveForCreate(std::string_view dosName, HostTarget& out, int& code) {
 }
 
 void ForgetNames() {
+  ForgetReadAhead();
   unsigned next = Names.generation + 1;
   Names = DosNamesState{};
   Names.generation = next;

@@ -10,20 +10,25 @@
 #include <vector>
 
 #include "platform/dos/dos_names.h"
+#include "platform/dos/dos_readahead.h"
 
-// A directory's listing as read by one find, kept in one block for the next
-// find of the same directory: the directory's identity and times when it was
-// read, then per entry its d_type, its name length and its host name bytes.
-// Empty when nothing is kept.
+// A directory's listing as read by one find, kept for the next find of the
+// same directory, in one block: the directory's stamp when it was read and
+// the pin version its names were given at, then per entry its d_type and
+// flags, its host name and (when it is not the host name upper-cased) its
+// DOS name.  Empty when nothing is kept.
 struct KeptListing {
   std::unique_ptr<char[]> bytes;
   explicit operator bool() const { return bytes != nullptr; }
 };
 
+struct ReadJob;
+struct SearchJob;
+
 // A host directory reached by a DOS path.  Only what keeps names stable is
 // kept: the names handed out for its entries and the subdirectories walked
-// through, and, between a directories-only find of it and the next find of
-// it, the listing that the first one read.
+// through; between the drive scan's find of it and the search's, the
+// listing that the first one read; and what was read ahead for it.
 struct HostDir {
   HostDir* parent = nullptr;
   std::string hostName;  // its name in the parent; a drive root: its host path
@@ -31,6 +36,12 @@ struct HostDir {
   int drive = 0;         // index into Dos.drives
   PinTable pins;
   KeptListing kept;
+  ReadJob* job = nullptr;        // its read for the drive scan, when one was made
+  SearchJob* search = nullptr;   // its look ahead for the search, when one was made
+  uint32_t planIndex = 0;        // its place in the search's plan
+  unsigned verified = 0;         // the change epoch in which it was last found unchanged
+  bool stamped = false;          // `stamp` is the directory's when last read
+  DirStamp stamp;
 };
 
 // Every subdirectory node by its parent and DOS name: an open-addressing
@@ -80,6 +91,8 @@ struct DosNamesState {
   ShortName lastEntryDos;
   std::string lastEntryHost;
   unsigned generation = 1;  // changes when every name is forgotten
+  // The directories the drive scan's finds read, in the scan's order.
+  std::vector<HostDir*> scanned;
 };
 
 extern DosNamesState Names;
@@ -112,16 +125,23 @@ void PinName(HostDir& dir, std::string_view dos, std::string_view host);
 // (ELOOP for a link) otherwise.
 int OpenRealDirectory(const std::string& path, int flags);
 
+// Opens the subdirectory `name` (one component) of the open directory
+// `dirFd` the same way: not when it is a link, never outside `dirFd`.
+int OpenRealDirectoryAt(int dirFd, const std::string& name, int flags);
+
 // Reads the entries of an open directory in one pass.  False when it could
-// not be read (what was read is kept).
-bool ReadListing(int fd, Listing& out);
+// not be read (what was read is kept).  With `pollConsole` (the main thread
+// only) a pending Ctrl-Break ends the program between two reads.
+bool ReadListing(int fd, Listing& out, bool pollConsole = true);
 
-// The entries of `listing` (without their DOS names) packed with the
-// directory's stat `dirStat`, taken before the listing was read.  Empty when
-// the directory changed too recently for its times to tell a later change.
-KeptListing KeepListing(const struct stat& dirStat, const Listing& listing);
+// The entries of `listing`, with their DOS names and pinned marks, packed
+// with the directory's stamp (taken before the listing was read) and the
+// version of the pins the names were given with.
+KeptListing KeepListing(const DirStamp& stamp, uint32_t pinVersion, const Listing& listing);
 
-// Adds the entries of `kept` to `out` when the directory is the one they were
-// read from and has not changed since (same device, inode, modification and
-// change times in `dirStat`); false, adding nothing, otherwise.
-bool ReuseListing(const KeptListing& kept, const struct stat& dirStat, Listing& out);
+// The stamp and pin version a kept listing was made with.
+DirStamp KeptStamp(const KeptListing& kept);
+uint32_t KeptPinVersion(const KeptListing& kept);
+
+// Adds the entries of `kept`, named and marked as they were kept, to `out`.
+void UnpackListing(const KeptListing& kept, Listing& out);

@@ -22,48 +22,42 @@ struct KernelDirent {
   char name[1];
 };
 
-// What tells that a directory is still the one a kept listing was read from.
+// The head of a kept listing.
 struct KeptHeader {
-  uint64_t device;
-  uint64_t inode;
-  int64_t modified[2];  // seconds, nanoseconds
-  int64_t changed[2];
-  uint32_t count;       // entries
-  uint32_t bytes;       // of the entries after the header
+  DirStamp stamp;
+  uint32_t pinVersion;
+  uint32_t count;  // entries
+  uint32_t bytes;  // of the entries after the header
 };
 
-// A directory changed within this many seconds of its read is not kept:
-// a change in the same tick of the file system's clock (two seconds on the
-// coarsest ones) could leave its times as they were.
-constexpr int64_t kSettleSeconds = 2;
+// Flags beside an entry's d_type in a kept listing.
+constexpr uint8_t kKeptPinned = 0x20;
+constexpr uint8_t kKeptAscii = 0x40;
+constexpr uint8_t kKeptDosIsHost = 0x80;  // the DOS name is the host name upper-cased
+constexpr uint8_t kKeptTypeBits = 0x1F;
 
-KeptHeader HeaderOf(const struct stat& st) {
-  KeptHeader h{};
-  h.device = static_cast<uint64_t>(st.st_dev);
-  h.inode = static_cast<uint64_t>(st.st_ino);
-  h.modified[0] = st.st_mtim.tv_sec;
-  h.modified[1] = st.st_mtim.tv_nsec;
-  h.changed[0] = st.st_ctim.tv_sec;
-  h.changed[1] = st.st_ctim.tv_nsec;
+KeptHeader HeaderOf(const KeptListing& kept) {
+  KeptHeader h;
+  std::memcpy(&h, kept.bytes.get(), sizeof h);
   return h;
 }
 
-bool SameDirectory(const KeptHeader& a, const KeptHeader& b) {
-  return a.device == b.device && a.inode == b.inode && a.modified[0] == b.modified[0] &&
-         a.modified[1] == b.modified[1] && a.changed[0] == b.changed[0] && a.changed[1] == b.changed[1];
-}
-
-bool SettledLongAgo(const struct stat& st) {
-  struct timespec now;
-  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  return st.st_mtim.tv_sec + kSettleSeconds < now.tv_sec;
+bool DosIsHostUpper(std::string_view host, std::string_view dos) {
+  if (host.size() != dos.size()) return false;
+  for (std::size_t i = 0; i < host.size(); ++i) {
+    char c = host[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != dos[i]) return false;
+  }
+  return true;
 }
 }  // namespace
 
-bool ReadListing(int fd, Listing& out) {
+bool ReadListing(int fd, Listing& out, bool pollConsole) {
   alignas(8) static thread_local char buffer[64 * 1024];
   for (;;) {
-    ConsolePoll();  // a directory of a million entries takes seconds: Ctrl-C ends it
+    // A directory of a million entries takes seconds: Ctrl-C ends it.
+    if (pollConsole) ConsolePoll();
     long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -80,15 +74,14 @@ bool ReadListing(int fd, Listing& out) {
   }
 }
 
-KeptListing KeepListing(const struct stat& dirStat, const Listing& listing) {
+KeptListing KeepListing(const DirStamp& stamp, uint32_t pinVersion, const Listing& listing) {
   KeptListing kept;
-  if (!SettledLongAgo(dirStat)) return kept;
-  KeptHeader h = HeaderOf(dirStat);
-  h.count = static_cast<uint32_t>(listing.entries.size());
+  KeptHeader h{stamp, pinVersion, static_cast<uint32_t>(listing.entries.size()), 0};
   std::size_t bytes = 0;
   for (const ListEntry& e : listing.entries) {
-    if (e.nameLength > 255) return kept;  // longer than any host name can be
+    if (e.nameLength > 255 || e.type > kKeptTypeBits) return kept;  // no host name is that long
     bytes += 2u + e.nameLength;
+    if (!DosIsHostUpper(listing.HostName(e), e.dos.view())) bytes += 1u + e.dos.len;
   }
   h.bytes = static_cast<uint32_t>(bytes);
   kept.bytes = std::make_unique_for_overwrite<char[]>(sizeof h + bytes);
@@ -96,28 +89,50 @@ KeptListing KeepListing(const struct stat& dirStat, const Listing& listing) {
   std::memcpy(at, &h, sizeof h);
   at += sizeof h;
   for (const ListEntry& e : listing.entries) {
-    *at++ = static_cast<char>(e.type);
+    std::string_view host = listing.HostName(e);
+    bool same = DosIsHostUpper(host, e.dos.view());
+    uint8_t flags = static_cast<uint8_t>(e.type | (e.pinned ? kKeptPinned : 0) | (e.ascii ? kKeptAscii : 0) |
+                                         (same ? kKeptDosIsHost : 0));
+    *at++ = static_cast<char>(flags);
     *at++ = static_cast<char>(e.nameLength);
-    std::memcpy(at, listing.names.data() + e.nameOffset, e.nameLength);
-    at += e.nameLength;
+    std::memcpy(at, host.data(), host.size());
+    at += host.size();
+    if (!same) {
+      *at++ = static_cast<char>(e.dos.len);
+      std::memcpy(at, e.dos.text, e.dos.len);
+      at += e.dos.len;
+    }
   }
   return kept;
 }
 
-bool ReuseListing(const KeptListing& kept, const struct stat& dirStat, Listing& out) {
-  if (!kept) return false;
-  KeptHeader h;
-  std::memcpy(&h, kept.bytes.get(), sizeof h);
-  if (!SameDirectory(h, HeaderOf(dirStat))) return false;
+DirStamp KeptStamp(const KeptListing& kept) { return HeaderOf(kept).stamp; }
+
+uint32_t KeptPinVersion(const KeptListing& kept) { return HeaderOf(kept).pinVersion; }
+
+void UnpackListing(const KeptListing& kept, Listing& out) {
+  KeptHeader h = HeaderOf(kept);
   out.entries.reserve(out.entries.size() + h.count);
   out.names.reserve(out.names.size() + h.bytes);
   const char* at = kept.bytes.get() + sizeof h;
   const char* end = at + h.bytes;
   while (at < end) {
-    auto type = static_cast<uint8_t>(at[0]);
+    auto flags = static_cast<uint8_t>(at[0]);
     std::size_t length = static_cast<unsigned char>(at[1]);
-    out.Add(std::string_view(at + 2, length), type);
+    std::string_view host(at + 2, length);
     at += 2 + length;
+    out.Add(host, flags & kKeptTypeBits);
+    ListEntry& e = out.entries.back();
+    e.pinned = flags & kKeptPinned;
+    e.ascii = flags & kKeptAscii;
+    if (flags & kKeptDosIsHost) {
+      e.dos.assign(host);
+      for (std::size_t i = 0; i < e.dos.len; ++i)
+        if (e.dos.text[i] >= 'a' && e.dos.text[i] <= 'z') e.dos.text[i] = static_cast<char>(e.dos.text[i] - 'a' + 'A');
+    } else {
+      std::size_t dosLength = static_cast<unsigned char>(at[0]);
+      e.dos.assign(std::string_view(at + 1, dosLength));
+      at += 1 + dosLength;
+    }
   }
-  return true;
 }

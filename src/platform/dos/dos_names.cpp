@@ -226,6 +226,7 @@ bool PinTable::FindHost(std::string_view host, std::string_view& dos) const {
 }
 
 void PinTable::Add(std::string_view dos, std::string_view host) {
+  ++version;
   packed += static_cast<char>(dos.size());
   packed.append(dos);
   packed += static_cast<char>(host.size() & 0xFF);
@@ -240,6 +241,7 @@ void PinTable::Repoint(std::string_view dos, std::string_view host) {
   });
   kept.Add(dos, host);
   packed = std::move(kept.packed);
+  ++version;
 }
 
 void PinTable::Claim(std::string_view dos, std::string_view host) {

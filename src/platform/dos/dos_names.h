@@ -41,6 +41,7 @@ ShortName MakeAlias(std::string_view cp437Name, unsigned n);
 // name, packed in one text (a directory's pins cost one allocation).
 struct PinTable {
   std::string packed;  // records: dos length, dos, host length (2 bytes), host
+  uint32_t version = 0;  // moves on with every change
   // The host name pinned to this DOS name (upper case), if any.
   bool FindDos(std::string_view dos, std::string_view& host) const;
   // The DOS name pinned to this host name, if any.

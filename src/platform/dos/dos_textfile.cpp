@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -13,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_hostio.h"
+#include "platform/dos/dos_readahead.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
 
@@ -220,8 +222,11 @@ void TextCreate(TextFile& f) {
     HostTarget target;
     int code = 0;
     if (!ResolveForCreate(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
+    NoteChangesPossible();
     int fd = CreatePlainFile(target.path.c_str(), false, code);
     if (fd < 0) return SetIoFault(code, target.path, true, errno);
+    struct stat st;
+    if (::fstat(fd, &st) == 0) NoteOwnOutput(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
     t.fd = fd;
     t.hostPath = std::move(target.path);
   }

@@ -1,0 +1,507 @@
+// The read-ahead pool: worker threads, the jobs they run, and the change
+// epoch that tells when work read ahead may no longer be used.
+#include "platform/dos/dos_readahead.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/dos.h"
+#include "platform/dos/dos_hostdir.h"
+#include "platform/dos/dos_mounts.h"
+#include "platform/dos/dos_state.h"
+
+namespace {
+// More threads than this gain nothing on the directory walks measured (see
+// bench/speed.md): the kernel's own locks on the directories' parents cap it.
+constexpr int kDefaultThreadLimit = 8;
+// How far ahead of the search its jobs are queued, in directories.
+constexpr std::size_t kSearchWindow = 2048;
+// A directory changed within this many seconds of its read is not trusted
+// to show a later change in its times (two seconds on the coarsest clocks).
+constexpr int64_t kSettleSeconds = 2;
+
+std::atomic<unsigned> Epoch{1};
+
+struct Pool {
+  std::mutex lock;
+  std::condition_variable wake;  // work queued, or stopping
+  std::condition_variable idle;  // no worker runs a job
+  std::vector<ReadJob*> reads;   // taken newest first: the walk goes deep before wide
+  std::deque<SearchJob*> searches;  // taken in the search's order
+  int busy = 0;         // jobs taken off the queues and not yet finished
+  int searchesBusy = 0;  // of them, search jobs
+  bool stopping = false;
+  std::vector<std::thread> workers;
+  int threads = 0;  // 0: not settled yet
+
+  // Main thread only.
+  std::vector<std::unique_ptr<ReadJob>> roots;
+  std::vector<std::unique_ptr<SearchJob>> searchJobs;
+  std::vector<HostDir*> plan;
+  FindQuery planQuery;
+  unsigned planEpoch = 0;
+  bool planned = false;
+  std::size_t issued = 0;
+  std::vector<std::pair<uint64_t, uint64_t>> ownOutput;
+
+  ~Pool() { StopWorkers(); }
+  void StopWorkers();
+};
+
+Pool& ThePool() {
+  static Pool pool;
+  return pool;
+}
+
+bool Claim(std::atomic<int>& state) {
+  int expected = kJobQueued;
+  return state.compare_exchange_strong(expected, kJobRunning, std::memory_order_acq_rel);
+}
+
+void MarkDone(std::atomic<int>& state) {
+  state.store(kJobDone, std::memory_order_release);
+  state.notify_all();
+}
+
+void WaitDone(std::atomic<int>& state) {
+  for (int s = state.load(std::memory_order_acquire); s != kJobDone; s = state.load(std::memory_order_acquire))
+    state.wait(s, std::memory_order_acquire);
+}
+
+int CoresToRunOn() {
+  cpu_set_t set;
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int ThreadsFromEnvironment() {
+  const char* text = std::getenv("MRV_THREADS");
+  if (text && *text) {
+    char* end = nullptr;
+    long n = std::strtol(text, &end, 10);
+    if (end && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 256L));
+  }
+  return std::min(CoresToRunOn(), kDefaultThreadLimit);
+}
+
+void RunRead(ReadJob& job);
+void RunSearch(SearchJob& job);
+
+// Sibling order of the search: by DOS name with the path separator after
+// it, as a directory's subtree sorts among the paths of its siblings.
+bool SubtreeBefore(const HostDir* a, const HostDir* b) {
+  std::string_view x = a->dosName.view(), y = b->dosName.view();
+  std::size_t n = std::min(x.size(), y.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return static_cast<unsigned char>(x[i]) < static_cast<unsigned char>(y[i]);
+  unsigned char nextX = x.size() > n ? static_cast<unsigned char>(x[n]) : '\\';
+  unsigned char nextY = y.size() > n ? static_cast<unsigned char>(y[n]) : '\\';
+  return nextX != nextY ? nextX < nextY : x.size() < y.size();
+}
+
+// The scanned directories with a kept listing, each once, in the order the
+// search takes them: depth first, drives by letter, siblings by
+// SubtreeBefore.  (A directory whose name is a prefix of a sibling's comes
+// a little late; the search then does its work itself.)
+std::vector<HostDir*> SearchOrder(const std::vector<HostDir*>& scanned) {
+  constexpr uint32_t kNone = UINT32_MAX;
+  std::vector<HostDir*> dirs;
+  for (HostDir* d : scanned) d->planIndex = kNone;
+  for (HostDir* d : scanned) {
+    if (!d->kept || d->planIndex != kNone) continue;
+    d->planIndex = static_cast<uint32_t>(dirs.size());
+    dirs.push_back(d);
+  }
+  std::vector<std::vector<uint32_t>> kids(dirs.size());
+  std::vector<uint32_t> tops;
+  for (uint32_t i = 0; i < dirs.size(); ++i) {
+    HostDir* parent = dirs[i]->parent;
+    bool listed = parent && parent->planIndex < dirs.size() && dirs[parent->planIndex] == parent;
+    (listed ? kids[parent->planIndex] : tops).push_back(i);
+  }
+  auto before = [&](uint32_t a, uint32_t b) { return SubtreeBefore(dirs[a], dirs[b]); };
+  for (auto& list : kids) std::sort(list.begin(), list.end(), before);
+  std::sort(tops.begin(), tops.end(), [&](uint32_t a, uint32_t b) {
+    char x = Dos.drives[static_cast<std::size_t>(dirs[a]->drive)].letter;
+    char y = Dos.drives[static_cast<std::size_t>(dirs[b]->drive)].letter;
+    if (x != y) return x < y;
+    return before(a, b);
+  });
+  std::vector<HostDir*> order;
+  order.reserve(dirs.size());
+  std::vector<uint32_t> stack(tops.rbegin(), tops.rend());
+  while (!stack.empty()) {
+    uint32_t i = stack.back();
+    stack.pop_back();
+    order.push_back(dirs[i]);
+    stack.insert(stack.end(), kids[i].rbegin(), kids[i].rend());
+  }
+  return order;
+}
+
+// Ends the jobs of the search plan: the queued ones are not started, the
+// running ones waited for (they look at kept listings).
+void DropSearchJobs(Pool& pool) {
+  {
+    // A worker may hold a job it took off the queue and has not claimed.
+    std::unique_lock<std::mutex> hold(pool.lock);
+    pool.searches.clear();
+    pool.idle.wait(hold, [&] { return pool.searchesBusy == 0; });
+  }
+  for (auto& job : pool.searchJobs) {
+    if (!Claim(job->state)) WaitDone(job->state);
+    if (job->dir->search == job.get()) job->dir->search = nullptr;
+  }
+  pool.searchJobs.clear();
+}
+
+void WorkerLoop(Pool& pool) {
+  // Signals are the main thread's (Ctrl-Break, the end of the terminal).
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  std::unique_lock<std::mutex> hold(pool.lock);
+  for (;;) {
+    pool.wake.wait(hold, [&] { return pool.stopping || !pool.reads.empty() || !pool.searches.empty(); });
+    if (pool.stopping) return;
+    ReadJob* read = nullptr;
+    SearchJob* search = nullptr;
+    if (!pool.reads.empty()) {
+      read = pool.reads.back();
+      pool.reads.pop_back();
+    } else {
+      search = pool.searches.front();
+      pool.searches.pop_front();
+      ++pool.searchesBusy;
+    }
+    ++pool.busy;
+    hold.unlock();
+    if (read && Claim(read->state)) RunRead(*read);
+    if (search && Claim(search->state)) RunSearch(*search);
+    hold.lock();
+    if (search) --pool.searchesBusy;
+    if (--pool.busy == 0 || (search && pool.searchesBusy == 0)) pool.idle.notify_all();
+  }
+}
+
+void Pool::StopWorkers() {
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    stopping = true;
+    reads.clear();
+    searches.clear();
+  }
+  wake.notify_all();
+  for (std::thread& t : workers) t.join();
+  workers.clear();
+  stopping = false;
+}
+
+// Starts the workers on first use.
+Pool& Started() {
+  Pool& pool = ThePool();
+  if (pool.threads == 0) {
+    pool.threads = ThreadsFromEnvironment();
+    for (int i = 1; i < pool.threads; ++i) pool.workers.emplace_back(WorkerLoop, std::ref(pool));
+  }
+  return pool;
+}
+
+// Drops what is queued and waits until no worker runs a job.
+void Quiesce(Pool& pool) {
+  std::unique_lock<std::mutex> hold(pool.lock);
+  pool.reads.clear();
+  pool.searches.clear();
+  pool.idle.wait(hold, [&] { return pool.busy == 0; });
+}
+
+// The host path of a job's directory.
+std::string JobPath(const ReadJob& job) {
+  std::vector<const ReadJob*> chain;
+  for (const ReadJob* j = &job; j; j = j->parent) chain.push_back(j);
+  std::string path = chain.back()->hostName;
+  for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+    if (path.empty() || path.back() != '/') path += '/';
+    path += (*it)->hostName;
+  }
+  return path;
+}
+
+void DropFdUse(ReadJob& job) {
+  if (job.fdUsers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    ::close(job.fd);
+    job.fd = -1;
+  }
+}
+
+// Opens the job's directory: beside its parent's open directory while that
+// is held open for it, else by its whole path; never through a link.
+int OpenJobDirectory(ReadJob& job, bool countedUse) {
+  if (!job.parent || job.parent->fd < 0) return OpenRealDirectory(JobPath(job), O_RDONLY);
+  int fd = OpenRealDirectoryAt(job.parent->fd, job.hostName, O_RDONLY);
+  int err = errno;
+  if (countedUse) DropFdUse(*job.parent);
+  errno = err;
+  return fd;
+}
+
+void RunRead(ReadJob& job) {
+  Pool& pool = ThePool();
+  int fd = OpenJobDirectory(job, job.countsParentUse);
+  if (fd < 0) {
+    job.openError = errno;
+    MarkDone(job.state);
+    return;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0) {
+    job.stamp = StampOf(st);
+    job.stamped = true;
+    job.settled = StampSettled(job.stamp);
+  }
+  // On a worker: the console is the main thread's.
+  job.complete = ReadListing(fd, job.listing, false);
+  static const PinTable kNoPins;
+  AssignNames(job.listing, kNoPins);
+  std::string path = JobPath(job);
+  DirPlace place{fd, &path, HoldsPseudoMounts(path)};
+  const FindQuery query = ScanQuery();
+  MatchOrder(job.listing, query, job.order);
+  job.looks.reserve(job.order.size());
+  std::vector<ReadJob*> inOrder;
+  for (uint32_t i : job.order) {
+    const ListEntry& e = job.listing.entries[i];
+    job.looks.push_back(LookAtEntry(place, query, job.listing, e));
+    if (!job.looks.back().usable) continue;
+    auto kid = std::make_unique<ReadJob>();
+    kid->parent = &job;
+    kid->hostName.assign(job.listing.HostName(e));
+    kid->epoch = ChangeEpoch();
+    inOrder.push_back(kid.get());
+    job.kids.push_back(std::move(kid));
+  }
+  std::sort(job.kids.begin(), job.kids.end(),
+            [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
+  const bool workers = !pool.workers.empty();
+  if (inOrder.empty()) {
+    ::close(fd);
+  } else if (!workers) {
+    // The scan's find of this directory holds it open; the finds of its
+    // subdirectories, made while it is open, open beside it.
+    job.fd = fd;
+    job.consumerHoldsFd = true;
+    job.fdUsers.store(1, std::memory_order_relaxed);
+  } else {
+    // Each subdirectory's job opens beside this one, then lets it go.
+    job.fd = fd;
+    job.fdUsers.store(static_cast<int>(inOrder.size()), std::memory_order_relaxed);
+    for (ReadJob* kid : inOrder) kid->countsParentUse = true;
+    {
+      std::lock_guard<std::mutex> hold(pool.lock);
+      // The first subdirectory in the scan's order on top.
+      for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) pool.reads.push_back(*it);
+    }
+    pool.wake.notify_all();
+  }
+  MarkDone(job.state);
+}
+
+}  // namespace
+
+bool DirectoryUnchanged(bool isRoot, const std::string& path, const DirStamp& kept) {
+  struct stat st;
+  if (isRoot) {
+    int fd = OpenRealDirectory(path, O_PATH);
+    if (fd < 0) return false;
+    bool ok = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    if (!ok) return false;
+  } else if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+    return false;
+  }
+  return StampOf(st) == kept;
+}
+
+namespace {
+
+void RunSearch(SearchJob& job) {
+  HostDir& dir = *job.dir;
+  std::string path = HostPathOf(dir);
+  if (!dir.kept || !DirectoryUnchanged(dir.parent == nullptr, path, KeptStamp(dir.kept))) {
+    MarkDone(job.state);
+    return;
+  }
+  static thread_local Listing all;
+  static thread_local std::vector<uint32_t> order;
+  all.names.clear();
+  all.entries.clear();
+  UnpackListing(dir.kept, all);
+  MatchOrder(all, job.query, order);
+  DirPlace place{-1, &path, HoldsPseudoMounts(path)};
+  job.looks.reserve(order.size());
+  for (uint32_t i : order) {
+    const ListEntry& e = all.entries[i];
+    job.listing.Add(all.HostName(e), e.type);
+    ListEntry& copy = job.listing.entries.back();
+    copy.dos = e.dos;
+    copy.pinned = e.pinned;
+    copy.ascii = e.ascii;
+    job.looks.push_back(LookAtEntry(place, job.query, all, e));
+  }
+  if (dir.parent) {
+    job.dots[0] = LookAtDot(place, job.query, false);
+    job.dots[1] = LookAtDot(place, job.query, true);
+  }
+  job.checked = true;
+  MarkDone(job.state);
+}
+}  // namespace
+
+DirStamp StampOf(const struct stat& st) {
+  DirStamp s;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.modified[0] = st.st_mtim.tv_sec;
+  s.modified[1] = st.st_mtim.tv_nsec;
+  s.changed[0] = st.st_ctim.tv_sec;
+  s.changed[1] = st.st_ctim.tv_nsec;
+  return s;
+}
+
+bool StampSettled(const DirStamp& stamp) {
+  struct timespec now;
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  return stamp.modified[0] + kSettleSeconds < now.tv_sec && stamp.changed[0] + kSettleSeconds < now.tv_sec;
+}
+
+int ReadAheadThreads() { return Started().threads; }
+
+void SetReadAheadThreads(int threads) {
+  Pool& pool = ThePool();
+  ForgetNames();
+  pool.StopWorkers();
+  pool.threads = std::max(1, threads);
+  for (int i = 1; i < pool.threads; ++i) pool.workers.emplace_back(WorkerLoop, std::ref(pool));
+}
+
+unsigned ChangeEpoch() { return Epoch.load(std::memory_order_acquire); }
+
+void NoteChangesPossible() { Epoch.fetch_add(1, std::memory_order_acq_rel); }
+
+void NoteUserWait() { NoteChangesPossible(); }
+
+void NoteOwnOutput(uint64_t device, uint64_t inode) {
+  auto& own = ThePool().ownOutput;
+  if (std::find(own.begin(), own.end(), std::make_pair(device, inode)) == own.end()) own.emplace_back(device, inode);
+}
+
+bool IsOwnOutput(uint64_t device, uint64_t inode) {
+  const auto& own = ThePool().ownOutput;
+  return std::find(own.begin(), own.end(), std::make_pair(device, inode)) != own.end();
+}
+
+void ForgetReadAhead() {
+  Pool& pool = ThePool();
+  DropSearchJobs(pool);
+  Quiesce(pool);
+  // Queued jobs were dropped: no worker will start them, and a subdirectory
+  // job that never ran still holds its parent's descriptor.
+  std::vector<ReadJob*> walk;
+  for (auto& root : pool.roots) walk.push_back(root.get());
+  while (!walk.empty()) {
+    ReadJob* j = walk.back();
+    walk.pop_back();
+    if (j->fd >= 0) ::close(j->fd);
+    j->fd = -1;
+    for (auto& kid : j->kids) walk.push_back(kid.get());
+  }
+  pool.roots.clear();
+  pool.plan.clear();
+  pool.planned = false;
+  pool.issued = 0;
+  pool.ownOutput.clear();
+}
+
+ReadJob* RootReadJob(const std::string& hostPath) {
+  Pool& pool = Started();
+  auto job = std::make_unique<ReadJob>();
+  job->hostName = hostPath;
+  job->epoch = ChangeEpoch();
+  pool.roots.push_back(std::move(job));
+  return pool.roots.back().get();
+}
+
+ReadJob* KidReadJob(ReadJob& parent, std::string_view host) {
+  auto it = std::lower_bound(parent.kids.begin(), parent.kids.end(), host,
+                             [](const auto& kid, std::string_view name) { return kid->hostName < name; });
+  return it != parent.kids.end() && (*it)->hostName == host ? it->get() : nullptr;
+}
+
+void SettleRead(ReadJob& job) {
+  if (Claim(job.state)) RunRead(job);
+  else WaitDone(job.state);
+}
+
+void ReleaseConsumerFd(ReadJob& job) {
+  if (!job.consumerHoldsFd) return;
+  job.consumerHoldsFd = false;
+  DropFdUse(job);
+}
+
+void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query) {
+  Pool& pool = Started();
+  DropSearchJobs(pool);
+  pool.plan = SearchOrder(scanned);
+  for (std::size_t i = 0; i < pool.plan.size(); ++i) pool.plan[i]->planIndex = static_cast<uint32_t>(i);
+  pool.planQuery = query;
+  pool.planEpoch = ChangeEpoch();
+  pool.planned = true;
+  pool.issued = 0;
+}
+
+void TopUpSearch(std::size_t planIndex) {
+  Pool& pool = ThePool();
+  if (!pool.planned || pool.workers.empty()) return;
+  std::size_t until = std::min(pool.plan.size(), planIndex + kSearchWindow);
+  if (pool.issued >= until) return;
+  std::vector<SearchJob*> fresh;
+  for (; pool.issued < until; ++pool.issued) {
+    HostDir* dir = pool.plan[pool.issued];
+    if (!dir->kept || dir->search) continue;
+    auto job = std::make_unique<SearchJob>();
+    job->dir = dir;
+    job->query = pool.planQuery;
+    job->epoch = pool.planEpoch;
+    dir->search = job.get();
+    fresh.push_back(job.get());
+    pool.searchJobs.push_back(std::move(job));
+  }
+  if (fresh.empty()) return;
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    for (SearchJob* job : fresh) pool.searches.push_back(job);
+  }
+  pool.wake.notify_all();
+}
+
+void SettleSearch(SearchJob& job) {
+  if (Claim(job.state)) RunSearch(job);
+  else WaitDone(job.state);
+}
+
+bool SearchPlanned(const FindQuery& query) {
+  const Pool& pool = ThePool();
+  return pool.planned && pool.planEpoch == ChangeEpoch() && pool.planQuery == query;
+}

@@ -1,0 +1,140 @@
+// Reading ahead: a small pool of worker threads opens, reads and names the
+// directories the drive scan will ask for next, and looks at the entries the
+// search will hand out next, so the finds on the main thread find that work
+// done.  The program above keeps its one thread and its order: nothing here
+// changes what a find gives, only when the host was asked.
+//
+// Only the main thread calls these functions.  What a worker made is read
+// by the main thread only after the job is settled (SettleRead,
+// SettleSearch), and the main thread does not touch what a queued or running
+// job reads (the kept listing of its directory) until it is settled.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+#include "platform/dos/dos_look.h"
+#include "platform/dos/dos_names.h"
+
+struct HostDir;
+
+// What tells a directory from a later state of it: its identity and times.
+struct DirStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t modified[2] = {};  // seconds, nanoseconds
+  int64_t changed[2] = {};
+  bool operator==(const DirStamp&) const = default;
+};
+
+// The stamp of a directory's stat.
+DirStamp StampOf(const struct stat& st);
+
+// True when the directory was last changed long enough before now that a
+// later change cannot leave its times as they are (a change in the same
+// tick of a coarse file system clock could).
+bool StampSettled(const DirStamp& stamp);
+
+// States of a job.
+inline constexpr int kJobQueued = 0;
+inline constexpr int kJobRunning = 1;
+inline constexpr int kJobDone = 2;
+
+// One directory read for the drive scan: opened beside its parent's open
+// directory (never through a link, never above it), read, named as a
+// directory without pins, and its subdirectories looked at as the scan's
+// find hands them out.  Its subdirectories the scan enters get jobs of
+// their own.
+struct ReadJob {
+  std::atomic<int> state{kJobQueued};
+  ReadJob* parent = nullptr;
+  std::string hostName;  // in the parent; a drive root: its host path
+  unsigned epoch = 0;    // the change epoch it was made in
+  // The open directory, kept while a child may still open beside it.
+  int fd = -1;
+  std::atomic<int> fdUsers{0};
+  bool consumerHoldsFd = false;  // the find that took it holds the descriptor
+  bool countsParentUse = false;  // its open lets go of one use of the parent's
+  // What it found.
+  int openError = 0;     // errno of a failed open; 0 when it opened
+  bool complete = false; // read to the end
+  bool stamped = false;  // `stamp` was read before the listing
+  bool settled = false;  // ... and is settled (StampSettled) at the read
+  bool taken = false;    // a find has taken what it found (main thread)
+  DirStamp stamp;
+  Listing listing;                 // its entries, named with no pins
+  std::vector<uint32_t> order;     // what the scan's find hands out, in order
+  std::vector<EntryLook> looks;    // for each of `order`
+  std::vector<std::unique_ptr<ReadJob>> kids;  // sorted by host name
+};
+
+// The directory's entries the search will hand out, looked at ahead: the
+// directory checked against the stamp of its kept listing, then the
+// entries that match the query looked at by their paths.
+struct SearchJob {
+  std::atomic<int> state{kJobQueued};
+  HostDir* dir = nullptr;  // whose kept listing is looked at
+  FindQuery query;
+  unsigned epoch = 0;
+  bool checked = false;       // the directory is the one the listing was read from
+  Listing listing;            // the matching entries only, in DOS name order
+  std::vector<EntryLook> looks;  // for each entry of `listing`
+  EntryLook dots[2];          // '.' and '..'
+};
+
+// Threads in all, the main thread's included: MRV_THREADS when set (1 = no
+// workers), else the cores this process may run on, up to a measured limit.
+int ReadAheadThreads();
+// Tests: sets the number of threads (at least 1); every name is forgotten
+// (ForgetNames) and what was read ahead dropped.
+void SetReadAheadThreads(int threads);
+
+// The change epoch: it moves on whenever files may have changed without the
+// run seeing it happen (the program waited for the user, or changed a file
+// itself).  Work read ahead in an older epoch is not used.
+unsigned ChangeEpoch();
+void NoteChangesPossible();
+
+// A file the program writes: a look ahead at it is taken again at the
+// moment it is handed out, as its size changes while the program writes.
+void NoteOwnOutput(uint64_t device, uint64_t inode);
+bool IsOwnOutput(uint64_t device, uint64_t inode);
+
+// Waits for every running job and drops the queued ones; then frees every
+// job.  ForgetNames calls it before the directory nodes are forgotten.
+void ForgetReadAhead();
+
+// The job that reads the drive root at `hostPath`, made now (and queued).
+ReadJob* RootReadJob(const std::string& hostPath);
+// The job of the subdirectory `host` of the directory `parent` read, or
+// nullptr when it has none (parent must be settled).
+ReadJob* KidReadJob(ReadJob& parent, std::string_view host);
+// Returns when the job is done: runs it on this thread when no worker has
+// started it, else waits for it.
+void SettleRead(ReadJob& job);
+// The scan's find of the job's directory has ended: its descriptor is no
+// longer held for it.
+void ReleaseConsumerFd(ReadJob& job);
+
+// True when the directory at `path` is still the one whose stamp is `kept`:
+// a drive root (`isRoot`) opened through no link, any other directory by its
+// path, not itself a link.
+bool DirectoryUnchanged(bool isRoot, const std::string& path, const DirStamp& kept);
+
+// Plans the search of the directories the drive scan read (`scanned`, in
+// the scan's order; those without a kept listing are left out) with
+// `query`, in the order the search takes them (their DOS paths sorted):
+// jobs are queued a stretch ahead of the search, as TopUpSearch is told
+// where it stands.
+void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query);
+// The search has reached the directory at `planIndex` of the plan.
+void TopUpSearch(std::size_t planIndex);
+// Returns when the job is done (run here when no worker has started it).
+void SettleSearch(SearchJob& job);
+// The plan's query and epoch; false when there is no plan.
+bool SearchPlanned(const FindQuery& query);
