@@ -246,22 +246,25 @@ int FromReadJob(FindState& s) {
   job->taken = true;
   const unsigned epoch = ChangeEpoch();
   if (job->epoch != epoch) {
+    TakeReadResult(*job);
     ReleaseConsumerFd(*job);
     return -1;
   }
-  if (job->openError) return OpenFailure(job->openError);
-  std::swap(s.listing, job->listing);
-  std::swap(s.order, job->order);
-  s.looks = std::move(job->looks);
+  std::unique_ptr<ReadResult> found = TakeReadResult(*job);
+  if (!found) return OpenFailure(job->openError);
+  ReadResult& r = *found;
+  s.listing = std::move(r.listing);
+  s.order = std::move(r.order);
+  s.looks = std::move(r.looks);
   // What the job looked at ahead is for the scan's own query.
   if (!(s.query == ScanQuery())) s.looks.clear();
   s.job = job;
   s.lookFd = job->consumerHoldsFd ? job->fd : -1;
   s.pinsAtNaming = 0;  // named with no pins
   NameWithPins(s);
-  if (job->stamped) NoteRead(d, job->stamp, job->settled, epoch);
-  s.stamp = job->stamp;
-  s.keep = job->stamped && job->settled && job->complete;
+  if (r.stamped) NoteRead(d, r.stamp, r.settled, epoch);
+  s.stamp = r.stamp;
+  s.keep = r.stamped && r.settled && r.complete;
   return 0;
 }
 
@@ -272,14 +275,13 @@ bool FromSearchJob(FindState& s) {
   const unsigned epoch = ChangeEpoch();
   if (!SearchPlanned(s.query)) PlanSearch(Names.scanned, s.query);
   TopUpSearch(d.planIndex);
-  SearchJob* job = d.search;
+  std::shared_ptr<SearchJob> job = std::move(d.search);
   if (!job) return false;
-  d.search = nullptr;
   SettleSearch(*job);
   if (!job->checked || job->epoch != epoch || !(job->query == s.query) || !d.kept ||
       KeptPinVersion(d.kept) != d.pins.version || (d.parent && !Verified(*d.parent, epoch)))
     return false;
-  std::swap(s.listing, job->listing);
+  s.listing = std::move(job->listing);
   s.order.clear();
   for (uint32_t i = 0; i < s.listing.entries.size(); ++i) s.order.push_back(i);
   s.looks = std::move(job->looks);

@@ -37,7 +37,7 @@ struct HostDir {
   PinTable pins;
   KeptListing kept;
   ReadJob* job = nullptr;        // its read for the drive scan, when one was made
-  SearchJob* search = nullptr;   // its look ahead for the search, when one was made
+  std::shared_ptr<SearchJob> search;  // its look ahead for the search, when one was made
   uint32_t planIndex = 0;        // its place in the search's plan
   unsigned verified = 0;         // the change epoch in which it was last found unchanged
   bool stamped = false;          // `stamp` is the directory's when last read

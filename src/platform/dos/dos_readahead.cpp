@@ -28,6 +28,12 @@ namespace {
 constexpr int kDefaultThreadLimit = 8;
 // How far ahead of the search its jobs are queued, in directories.
 constexpr std::size_t kSearchWindow = 2048;
+// Entries read ahead and not yet taken, past which no further read starts:
+// the workers stay a bounded stretch ahead of the scan.
+constexpr int64_t kReadAheadEntries = 1 << 18;
+// The drive scan lists twelve levels below a drive root; nothing deeper is
+// read ahead.
+constexpr int kScanDepth = 12;
 // A directory changed within this many seconds of its read is not trusted
 // to show a later change in its times (two seconds on the coarsest clocks).
 constexpr int64_t kSettleSeconds = 2;
@@ -39,16 +45,17 @@ struct Pool {
   std::condition_variable wake;  // work queued, or stopping
   std::condition_variable idle;  // no worker runs a job
   std::vector<ReadJob*> reads;   // taken newest first: the walk goes deep before wide
-  std::deque<SearchJob*> searches;  // taken in the search's order
+  std::deque<std::shared_ptr<SearchJob>> searches;  // taken in the search's order
   int busy = 0;         // jobs taken off the queues and not yet finished
   int searchesBusy = 0;  // of them, search jobs
+  int sleeping = 0;      // workers waiting for work
+  std::atomic<int64_t> untaken{0};  // entries of read results not yet taken
   bool stopping = false;
   std::vector<std::thread> workers;
   int threads = 0;  // 0: not settled yet
 
   // Main thread only.
   std::vector<std::unique_ptr<ReadJob>> roots;
-  std::vector<std::unique_ptr<SearchJob>> searchJobs;
   std::vector<HostDir*> plan;
   FindQuery planQuery;
   unsigned planEpoch = 0;
@@ -99,22 +106,39 @@ int ThreadsFromEnvironment() {
 void RunRead(ReadJob& job);
 void RunSearch(SearchJob& job);
 
-// Sibling order of the search: by DOS name with the path separator after
-// it, as a directory's subtree sorts among the paths of its siblings.
-bool SubtreeBefore(const HostDir* a, const HostDir* b) {
-  std::string_view x = a->dosName.view(), y = b->dosName.view();
+// Wakes as many sleeping workers as there are new jobs (the lock held).
+void WakeFor(Pool& pool, std::size_t jobs) {
+  std::size_t wake = std::min<std::size_t>(jobs, static_cast<std::size_t>(pool.sleeping));
+  for (std::size_t i = 0; i < wake; ++i) pool.wake.notify_one();
+}
+
+// The search's order among siblings: a directory's own path sorts by its
+// name, its subtree's paths by its name and the separator after it, so a
+// directory whose name is a prefix of a sibling's (ALPHA, ALPHA1) comes
+// first but its subtree after the sibling's.
+struct SiblingItem {
+  const HostDir* dir;
+  uint32_t index;
+  bool subtree;
+};
+
+bool ItemBefore(const SiblingItem& a, const SiblingItem& b) {
+  std::string_view x = a.dir->dosName.view(), y = b.dir->dosName.view();
   std::size_t n = std::min(x.size(), y.size());
   for (std::size_t i = 0; i < n; ++i)
     if (x[i] != y[i]) return static_cast<unsigned char>(x[i]) < static_cast<unsigned char>(y[i]);
-  unsigned char nextX = x.size() > n ? static_cast<unsigned char>(x[n]) : '\\';
-  unsigned char nextY = y.size() > n ? static_cast<unsigned char>(y[n]) : '\\';
-  return nextX != nextY ? nextX < nextY : x.size() < y.size();
+  // After the common part: the end of a name comes first, then the
+  // separator of a subtree, then a longer name's next character.
+  auto next = [n](std::string_view name, bool subtree) -> int {
+    if (name.size() > n) return static_cast<unsigned char>(name[n]) + 1;
+    return subtree ? '\\' + 1 : 0;
+  };
+  int p = next(x, a.subtree), q = next(y, b.subtree);
+  return p < q;
 }
 
 // The scanned directories with a kept listing, each once, in the order the
-// search takes them: depth first, drives by letter, siblings by
-// SubtreeBefore.  (A directory whose name is a prefix of a sibling's comes
-// a little late; the search then does its work itself.)
+// search takes them: their DOS paths sorted byte by byte, drives by letter.
 std::vector<HostDir*> SearchOrder(const std::vector<HostDir*>& scanned) {
   constexpr uint32_t kNone = UINT32_MAX;
   std::vector<HostDir*> dirs;
@@ -124,29 +148,36 @@ std::vector<HostDir*> SearchOrder(const std::vector<HostDir*>& scanned) {
     d->planIndex = static_cast<uint32_t>(dirs.size());
     dirs.push_back(d);
   }
-  std::vector<std::vector<uint32_t>> kids(dirs.size());
-  std::vector<uint32_t> tops;
+  // Per directory the items of its children; the tops (drive roots, or
+  // directories whose parent is not in the plan) in a list of their own.
+  std::vector<std::vector<SiblingItem>> kids(dirs.size());
+  std::vector<SiblingItem> tops;
   for (uint32_t i = 0; i < dirs.size(); ++i) {
     HostDir* parent = dirs[i]->parent;
     bool listed = parent && parent->planIndex < dirs.size() && dirs[parent->planIndex] == parent;
-    (listed ? kids[parent->planIndex] : tops).push_back(i);
+    auto& list = listed ? kids[parent->planIndex] : tops;
+    list.push_back({dirs[i], i, false});
+    list.push_back({dirs[i], i, true});
   }
-  auto before = [&](uint32_t a, uint32_t b) { return SubtreeBefore(dirs[a], dirs[b]); };
-  for (auto& list : kids) std::sort(list.begin(), list.end(), before);
-  std::sort(tops.begin(), tops.end(), [&](uint32_t a, uint32_t b) {
-    char x = Dos.drives[static_cast<std::size_t>(dirs[a]->drive)].letter;
-    char y = Dos.drives[static_cast<std::size_t>(dirs[b]->drive)].letter;
+  for (auto& list : kids) std::sort(list.begin(), list.end(), ItemBefore);
+  std::stable_sort(tops.begin(), tops.end(), [](const SiblingItem& a, const SiblingItem& b) {
+    char x = Dos.drives[static_cast<std::size_t>(a.dir->drive)].letter;
+    char y = Dos.drives[static_cast<std::size_t>(b.dir->drive)].letter;
     if (x != y) return x < y;
-    return before(a, b);
+    return ItemBefore(a, b);
   });
   std::vector<HostDir*> order;
   order.reserve(dirs.size());
-  std::vector<uint32_t> stack(tops.rbegin(), tops.rend());
+  std::vector<SiblingItem> stack(tops.rbegin(), tops.rend());
   while (!stack.empty()) {
-    uint32_t i = stack.back();
+    SiblingItem item = stack.back();
     stack.pop_back();
-    order.push_back(dirs[i]);
-    stack.insert(stack.end(), kids[i].rbegin(), kids[i].rend());
+    if (!item.subtree) {
+      order.push_back(dirs[item.index]);
+      continue;
+    }
+    const auto& list = kids[item.index];
+    stack.insert(stack.end(), list.rbegin(), list.rend());
   }
   return order;
 }
@@ -160,11 +191,11 @@ void DropSearchJobs(Pool& pool) {
     pool.searches.clear();
     pool.idle.wait(hold, [&] { return pool.searchesBusy == 0; });
   }
-  for (auto& job : pool.searchJobs) {
-    if (!Claim(job->state)) WaitDone(job->state);
-    if (job->dir->search == job.get()) job->dir->search = nullptr;
+  for (HostDir* dir : pool.plan) {
+    if (!dir->search) continue;
+    if (!Claim(dir->search->state)) WaitDone(dir->search->state);
+    dir->search.reset();
   }
-  pool.searchJobs.clear();
 }
 
 void WorkerLoop(Pool& pool) {
@@ -174,15 +205,20 @@ void WorkerLoop(Pool& pool) {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
-    pool.wake.wait(hold, [&] { return pool.stopping || !pool.reads.empty() || !pool.searches.empty(); });
+    ++pool.sleeping;
+    pool.wake.wait(hold, [&] {
+      bool readsReady = !pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < kReadAheadEntries;
+      return pool.stopping || readsReady || !pool.searches.empty();
+    });
+    --pool.sleeping;
     if (pool.stopping) return;
     ReadJob* read = nullptr;
-    SearchJob* search = nullptr;
-    if (!pool.reads.empty()) {
+    std::shared_ptr<SearchJob> search;
+    if (!pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < kReadAheadEntries) {
       read = pool.reads.back();
       pool.reads.pop_back();
     } else {
-      search = pool.searches.front();
+      search = std::move(pool.searches.front());
       pool.searches.pop_front();
       ++pool.searchesBusy;
     }
@@ -191,8 +227,11 @@ void WorkerLoop(Pool& pool) {
     if (read && Claim(read->state)) RunRead(*read);
     if (search && Claim(search->state)) RunSearch(*search);
     hold.lock();
-    if (search) --pool.searchesBusy;
-    if (--pool.busy == 0 || (search && pool.searchesBusy == 0)) pool.idle.notify_all();
+    if (search) {
+      search.reset();
+      --pool.searchesBusy;
+    }
+    if (--pool.busy == 0 || (read == nullptr && pool.searchesBusy == 0)) pool.idle.notify_all();
   }
 }
 
@@ -265,35 +304,40 @@ void RunRead(ReadJob& job) {
     MarkDone(job.state);
     return;
   }
+  auto result = std::make_unique<ReadResult>();
+  ReadResult& r = *result;
   struct stat st;
   if (::fstat(fd, &st) == 0) {
-    job.stamp = StampOf(st);
-    job.stamped = true;
-    job.settled = StampSettled(job.stamp);
+    r.stamp = StampOf(st);
+    r.stamped = true;
+    r.settled = StampSettled(r.stamp);
   }
   // On a worker: the console is the main thread's.
-  job.complete = ReadListing(fd, job.listing, false);
+  r.complete = ReadListing(fd, r.listing, false);
   static const PinTable kNoPins;
-  AssignNames(job.listing, kNoPins);
+  AssignNames(r.listing, kNoPins);
   std::string path = JobPath(job);
   DirPlace place{fd, &path, HoldsPseudoMounts(path)};
   const FindQuery query = ScanQuery();
-  MatchOrder(job.listing, query, job.order);
-  job.looks.reserve(job.order.size());
+  MatchOrder(r.listing, query, r.order);
+  r.looks.reserve(r.order.size());
   std::vector<ReadJob*> inOrder;
-  for (uint32_t i : job.order) {
-    const ListEntry& e = job.listing.entries[i];
-    job.looks.push_back(LookAtEntry(place, query, job.listing, e));
-    if (!job.looks.back().usable) continue;
+  for (uint32_t i : r.order) {
+    const ListEntry& e = r.listing.entries[i];
+    r.looks.push_back(LookAtEntry(place, query, r.listing, e));
+    if (!r.looks.back().usable || job.depth >= kScanDepth) continue;
     auto kid = std::make_unique<ReadJob>();
     kid->parent = &job;
-    kid->hostName.assign(job.listing.HostName(e));
+    kid->hostName.assign(r.listing.HostName(e));
     kid->epoch = ChangeEpoch();
+    kid->depth = job.depth + 1;
     inOrder.push_back(kid.get());
     job.kids.push_back(std::move(kid));
   }
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
+  pool.untaken.fetch_add(static_cast<int64_t>(r.listing.entries.size()), std::memory_order_relaxed);
+  job.result = std::move(result);
   const bool workers = !pool.workers.empty();
   if (inOrder.empty()) {
     ::close(fd);
@@ -308,12 +352,10 @@ void RunRead(ReadJob& job) {
     job.fd = fd;
     job.fdUsers.store(static_cast<int>(inOrder.size()), std::memory_order_relaxed);
     for (ReadJob* kid : inOrder) kid->countsParentUse = true;
-    {
-      std::lock_guard<std::mutex> hold(pool.lock);
-      // The first subdirectory in the scan's order on top.
-      for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) pool.reads.push_back(*it);
-    }
-    pool.wake.notify_all();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    // The first subdirectory in the scan's order on top.
+    for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) pool.reads.push_back(*it);
+    WakeFor(pool, inOrder.size());
   }
   MarkDone(job.state);
 }
@@ -428,6 +470,7 @@ void ForgetReadAhead() {
     for (auto& kid : j->kids) walk.push_back(kid.get());
   }
   pool.roots.clear();
+  pool.untaken.store(0);
   pool.plan.clear();
   pool.planned = false;
   pool.issued = 0;
@@ -454,6 +497,19 @@ void SettleRead(ReadJob& job) {
   else WaitDone(job.state);
 }
 
+std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job) {
+  Pool& pool = ThePool();
+  std::unique_ptr<ReadResult> result = std::move(job.result);
+  if (!result) return result;
+  int64_t entries = static_cast<int64_t>(result->listing.entries.size());
+  if (pool.untaken.fetch_sub(entries, std::memory_order_relaxed) >= kReadAheadEntries && !pool.workers.empty()) {
+    // Reads may start again.
+    std::lock_guard<std::mutex> hold(pool.lock);
+    WakeFor(pool, pool.reads.size());
+  }
+  return result;
+}
+
 void ReleaseConsumerFd(ReadJob& job) {
   if (!job.consumerHoldsFd) return;
   job.consumerHoldsFd = false;
@@ -474,26 +530,24 @@ void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query) {
 void TopUpSearch(std::size_t planIndex) {
   Pool& pool = ThePool();
   if (!pool.planned || pool.workers.empty()) return;
-  std::size_t until = std::min(pool.plan.size(), planIndex + kSearchWindow);
-  if (pool.issued >= until) return;
-  std::vector<SearchJob*> fresh;
+  // Queued a half window at a time: one lock and one round of wake-ups for
+  // many directories.
+  if (pool.issued >= pool.plan.size() || pool.issued > planIndex + kSearchWindow / 2) return;
+  std::size_t until = std::min(pool.plan.size(), std::max(planIndex, pool.issued) + kSearchWindow);
+  std::size_t first = pool.issued;
   for (; pool.issued < until; ++pool.issued) {
     HostDir* dir = pool.plan[pool.issued];
     if (!dir->kept || dir->search) continue;
-    auto job = std::make_unique<SearchJob>();
-    job->dir = dir;
-    job->query = pool.planQuery;
-    job->epoch = pool.planEpoch;
-    dir->search = job.get();
-    fresh.push_back(job.get());
-    pool.searchJobs.push_back(std::move(job));
+    dir->search = std::make_shared<SearchJob>();
+    dir->search->dir = dir;
+    dir->search->query = pool.planQuery;
+    dir->search->epoch = pool.planEpoch;
   }
-  if (fresh.empty()) return;
-  {
-    std::lock_guard<std::mutex> hold(pool.lock);
-    for (SearchJob* job : fresh) pool.searches.push_back(job);
-  }
-  pool.wake.notify_all();
+  std::lock_guard<std::mutex> hold(pool.lock);
+  std::size_t queued = pool.searches.size();
+  for (std::size_t i = first; i < until; ++i)
+    if (pool.plan[i]->search && pool.plan[i]->search->state.load() == kJobQueued) pool.searches.push_back(pool.plan[i]->search);
+  WakeFor(pool, pool.searches.size() - queued);
 }
 
 void SettleSearch(SearchJob& job) {

@@ -45,31 +45,36 @@ inline constexpr int kJobQueued = 0;
 inline constexpr int kJobRunning = 1;
 inline constexpr int kJobDone = 2;
 
+// What a read job found in its directory, until a find takes it.
+struct ReadResult {
+  bool complete = false;  // read to the end
+  bool stamped = false;   // `stamp` was read before the listing
+  bool settled = false;   // ... and was settled (StampSettled) at the read
+  DirStamp stamp;
+  Listing listing;               // its entries, named with no pins
+  std::vector<uint32_t> order;   // what the scan's find hands out, in order
+  std::vector<EntryLook> looks;  // for each of `order`
+};
+
 // One directory read for the drive scan: opened beside its parent's open
 // directory (never through a link, never above it), read, named as a
 // directory without pins, and its subdirectories looked at as the scan's
-// find hands them out.  Its subdirectories the scan enters get jobs of
-// their own.
+// find hands them out.  The subdirectories the scan enters get jobs of
+// their own, down to the depth the scan lists.
 struct ReadJob {
   std::atomic<int> state{kJobQueued};
   ReadJob* parent = nullptr;
   std::string hostName;  // in the parent; a drive root: its host path
   unsigned epoch = 0;    // the change epoch it was made in
+  int depth = 0;         // levels below the drive root
   // The open directory, kept while a child may still open beside it.
   int fd = -1;
   std::atomic<int> fdUsers{0};
   bool consumerHoldsFd = false;  // the find that took it holds the descriptor
   bool countsParentUse = false;  // its open lets go of one use of the parent's
-  // What it found.
-  int openError = 0;     // errno of a failed open; 0 when it opened
-  bool complete = false; // read to the end
-  bool stamped = false;  // `stamp` was read before the listing
-  bool settled = false;  // ... and is settled (StampSettled) at the read
-  bool taken = false;    // a find has taken what it found (main thread)
-  DirStamp stamp;
-  Listing listing;                 // its entries, named with no pins
-  std::vector<uint32_t> order;     // what the scan's find hands out, in order
-  std::vector<EntryLook> looks;    // for each of `order`
+  bool taken = false;            // a find has taken what it found (main thread)
+  int openError = 0;             // errno of a failed open; 0 when it opened
+  std::unique_ptr<ReadResult> result;          // what it found, until taken
   std::vector<std::unique_ptr<ReadJob>> kids;  // sorted by host name
 };
 
@@ -117,6 +122,8 @@ ReadJob* KidReadJob(ReadJob& parent, std::string_view host);
 // Returns when the job is done: runs it on this thread when no worker has
 // started it, else waits for it.
 void SettleRead(ReadJob& job);
+// Takes what the settled job found (nullptr when it did not open).
+std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job);
 // The scan's find of the job's directory has ended: its descriptor is no
 // longer held for it.
 void ReleaseConsumerFd(ReadJob& job);
