@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <chrono>
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
@@ -51,6 +52,7 @@ struct Pool {
   int sleeping = 0;      // workers waiting for work
   std::atomic<int64_t> untaken{0};  // entries of read results not yet taken
   bool stopping = false;
+  bool held = false;  // tests: no job is started
   std::vector<std::thread> workers;
   int threads = 0;  // 0: not settled yet
 
@@ -93,15 +95,7 @@ int CoresToRunOn() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-int ThreadsFromEnvironment() {
-  const char* text = std::getenv("MRV_THREADS");
-  if (text && *text) {
-    char* end = nullptr;
-    long n = std::strtol(text, &end, 10);
-    if (end && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 256L));
-  }
-  return std::min(CoresToRunOn(), kDefaultThreadLimit);
-}
+int ThreadsFromEnvironment() { return ThreadsFor(std::getenv("MRV_THREADS"), CoresToRunOn()); }
 
 void RunRead(ReadJob& job);
 void RunSearch(SearchJob& job);
@@ -208,7 +202,7 @@ void WorkerLoop(Pool& pool) {
     ++pool.sleeping;
     pool.wake.wait(hold, [&] {
       bool readsReady = !pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < kReadAheadEntries;
-      return pool.stopping || readsReady || !pool.searches.empty();
+      return pool.stopping || (!pool.held && (readsReady || !pool.searches.empty()));
     });
     --pool.sleeping;
     if (pool.stopping) return;
@@ -425,10 +419,40 @@ DirStamp StampOf(const struct stat& st) {
 bool StampSettled(const DirStamp& stamp) {
   struct timespec now;
   if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  return stamp.modified[0] + kSettleSeconds < now.tv_sec && stamp.changed[0] + kSettleSeconds < now.tv_sec;
+  return stamp.modified[0] + kSettleSeconds < now.tv_sec;
 }
 
 int ReadAheadThreads() { return Started().threads; }
+
+int ThreadsFor(const char* setting, int cores) {
+  if (setting && *setting) {
+    char* end = nullptr;
+    long n = std::strtol(setting, &end, 10);
+    if (end && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 256L));
+  }
+  return std::max(1, std::min(cores, kDefaultThreadLimit));
+}
+
+void HoldReadAheadForTest(bool hold) {
+  Pool& pool = Started();
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool.held = hold;
+  }
+  pool.wake.notify_all();
+}
+
+void WaitForReadAheadForTest() {
+  Pool& pool = Started();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> guard(pool.lock);
+      bool readsLeft = !pool.reads.empty() && pool.untaken.load() < kReadAheadEntries;
+      if (pool.busy == 0 && (pool.held || (!readsLeft && pool.searches.empty()))) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 void SetReadAheadThreads(int threads) {
   Pool& pool = ThePool();

@@ -35,9 +35,9 @@ struct DirStamp {
 // The stamp of a directory's stat.
 DirStamp StampOf(const struct stat& st);
 
-// True when the directory was last changed long enough before now that a
-// later change cannot leave its times as they are (a change in the same
-// tick of a coarse file system clock could).
+// True when the directory's entries last changed long enough before now
+// that a later change of them cannot leave its modification time as it is
+// (a change in the same tick of a coarse file system clock could).
 bool StampSettled(const DirStamp& stamp);
 
 // States of a job.
@@ -95,6 +95,14 @@ struct SearchJob {
 // Threads in all, the main thread's included: MRV_THREADS when set (1 = no
 // workers), else the cores this process may run on, up to a measured limit.
 int ReadAheadThreads();
+// The number of threads for an MRV_THREADS text (nullptr when unset) on a
+// machine with `cores` cores: a whole number from 1 (at most 256), else the
+// cores up to the limit.
+int ThreadsFor(const char* setting, int cores);
+// Tests: while held, no worker starts a job (the main thread runs what it
+// needs itself); WaitForReadAhead returns once no job is queued or running.
+void HoldReadAheadForTest(bool hold);
+void WaitForReadAheadForTest();
 // Tests: sets the number of threads (at least 1); every name is forgotten
 // (ForgetNames) and what was read ahead dropped.
 void SetReadAheadThreads(int threads);

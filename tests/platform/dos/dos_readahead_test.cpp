@@ -1,0 +1,297 @@
+// Reading ahead on worker threads changes when the host is asked, never what
+// a find gives: the same entries, names, sizes and statuses for every pool
+// size, as a direct read at that moment would give them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+#include <sys/stat.h>
+
+#include "platform/dos.h"
+#include "platform/dos/dos_readahead.h"
+#include "support/dos_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kScan = kFindDirectoriesOnly | kAttrDirectory;
+constexpr uint16_t kEverything = 63;
+
+// Every entry a find gives, one line each: name, attributes, size, time;
+// the status it ended with last.
+std::string Listed(const std::string& pattern, uint16_t mask) {
+  std::string out;
+  DirEntryRec rec;
+  FindFirstEntry(pattern, mask, rec);
+  for (int guard = 0; FindStatus() == 0 && guard < 100000; ++guard) {
+    out += rec.name + " " + std::to_string(rec.attr) + " " + std::to_string(rec.size) + " " +
+           std::to_string(rec.time) + "\n";
+    FindNextEntry(rec);
+  }
+  return out + "status " + std::to_string(FindStatus()) + "\n";
+}
+
+// The drive scan as the program makes it: one directories-only find per
+// directory, depth first, twelve levels; the paths found.
+void Scan(const std::string& dir, int depth, std::vector<std::string>& paths) {
+  paths.push_back(dir);
+  DirEntryRec rec;
+  FindFirstEntry(dir + "\\*.*", kScan, rec);
+  while (FindStatus() == 0) {
+    if (rec.name != "." && rec.name != "..") {
+      std::string path = dir + "\\" + rec.name;
+      if (depth < 12) Scan(path, depth + 1, paths);
+      else paths.push_back(path);
+    }
+    FindNextEntry(rec);
+  }
+}
+
+// A whole run's finds: the scan of drive C, then a search of every
+// directory in path order with `pattern`; everything they gave.
+std::string ScanAndSearch(const std::string& pattern) {
+  std::vector<std::string> paths;
+  Scan("C:", 1, paths);
+  std::sort(paths.begin(), paths.end());
+  std::string out;
+  for (const std::string& p : paths) out += p + "\n" + Listed(p + "\\" + pattern, kEverything);
+  return out;
+}
+
+// Sets the modification time of every directory below `top` an hour back,
+// as for a tree last changed long before the run (its listings are kept).
+void AgeDirectories(const std::string& top) {
+  struct timespec times[2];
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = std::time(nullptr) - 3600;
+  times[1].tv_nsec = 0;
+  std::vector<std::string> dirs{top};
+  for (const auto& e : fs::recursive_directory_iterator(top))
+    if (e.is_directory() && !e.is_symlink()) dirs.push_back(e.path());
+  for (const std::string& d : dirs) ASSERT_EQ(::utimensat(AT_FDCWD, d.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << d;
+}
+
+class ReadAhead : public DosTest {
+ protected:
+  void TearDown() override {
+    HoldReadAheadForTest(false);
+    SetReadAheadThreads(ThreadsFor(nullptr, 4));
+    DosTest::TearDown();
+  }
+
+  // A fresh run with `threads` threads in all.
+  void Restart(int threads) {
+    SetReadAheadThreads(threads);
+    StartDrives("C=" + root.path, root.path);
+  }
+
+  // A tree with what naming and the scan must get right: aliases and case
+  // twins, hidden and linked directories, links to files and to nothing, a
+  // name in code page 437, a chain deeper than the scan goes, a wide
+  // directory.
+  void MakeTree() {
+    for (const char* name : {"readme.txt", "My Long Name.jpeg", "My Long Nose.jpeg", "abc", "caf\xC3\xA9.txt",
+                             "src/main.c", "src/Main.C", "src/ABC/x.txt", "src/abc.txt", ".hidden/in.txt",
+                             "Sub Dir/one two.txt", "Sub Dir/deeper/leaf.txt"})
+      PutFile(root / name, std::string(std::string(name).size(), 'x'));
+    std::string chain = root / "deep";
+    for (int i = 0; i < 14; ++i) {
+      chain += "/d" + std::to_string(i);
+      PutFile(chain + "/f.txt", std::string(static_cast<std::size_t>(i + 1), 'y'));
+    }
+    for (int i = 0; i < 300; ++i) PutFile(root / ("wide/entry number " + std::to_string(i) + ".txt"), "w");
+    fs::create_directory_symlink(root / "src", root / "linked");
+    fs::create_symlink(root / "readme.txt", root / "link.txt");
+    fs::create_symlink(root / "nowhere", root / "broken.txt");
+  }
+};
+
+TEST(ReadAheadThreads, FromTheSetting) {
+  struct Case {
+    const char* setting;
+    int cores;
+    int threads;
+  };
+  const Case cases[] = {{nullptr, 2, 2},  {nullptr, 1, 1},   {nullptr, 64, 8}, {"", 15, 8},    {"1", 15, 1},
+                        {"3", 2, 3},      {"0", 4, 4},       {"-2", 4, 4},     {"4x", 4, 4},   {"999", 4, 256}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ThreadsFor(c.setting, c.cores), c.threads) << (c.setting ? c.setting : "(unset)") << " on " << c.cores;
+}
+
+TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
+  MakeTree();
+  for (bool aged : {false, true}) {
+    // Changed just now the listings are read again by the search; an hour
+    // old they are kept from the scan.
+    if (aged) AgeDirectories(root.path);
+    Restart(1);
+    const std::string all = ScanAndSearch("*.*");
+    const std::string txt = ScanAndSearch("*.TXT");
+    ASSERT_NE(all.find("MYLONG~2.JPE 32 17 "), std::string::npos) << all;
+    // Twelve levels: DEEP and D0 to D10.
+    ASSERT_NE(all.find("C:\\DEEP\\D0\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\D8\\D9\\D10\n"), std::string::npos) << all;
+    ASSERT_EQ(all.find("\\D11\n"), std::string::npos) << all;
+    ASSERT_EQ(all.find("C:\\LINKED\n"), std::string::npos) << all;
+    for (int threads : {2, 4, 8}) {
+      Restart(threads);
+      EXPECT_EQ(ScanAndSearch("*.*"), all) << threads << " threads, aged " << aged;
+      EXPECT_EQ(ScanAndSearch("*.TXT"), txt) << threads << " threads, aged " << aged;
+    }
+  }
+}
+
+// Names handed out before the scan stay with their files, though the
+// workers name each listing without knowing them; pins added between the
+// scan and the search leave the search's names as a direct read gives them.
+TEST_F(ReadAhead, PinnedNamesStayWithTheirFiles) {
+  for (int threads : {1, 4}) {
+    fs::remove_all(root / "d");
+    PutFile(root / "d/long name b.txt", "bb");
+    AgeDirectories(root / "d");
+    Restart(threads);
+    EXPECT_EQ(Listed("C:\\D\\LONG*.*", kEverything).substr(0, 13), "LONGNA~1.TXT ") << threads;
+    // A file that sorts first: a listing named afresh would give it ~1.
+    PutFile(root / "d/long name a.txt", "a");
+    PutFile(root / "d/other name.txt", "ooo");
+    AgeDirectories(root.path);
+    std::vector<std::string> paths;
+    Scan("C:", 1, paths);
+    // Between the scan and the search a name is looked up in the directory.
+    TextFile f;
+    TextBind(f, "C:\\D\\OTHERN~1.TXT");
+    TextOpenRead(f);
+    EXPECT_EQ(IoCode(), 0) << threads;
+    TextClose(f);
+    std::string searched = Listed("C:\\D\\*.*", kEverything);
+    EXPECT_NE(searched.find("LONGNA~1.TXT 32 2 "), std::string::npos) << threads << "\n" << searched;
+    EXPECT_NE(searched.find("LONGNA~2.TXT 32 1 "), std::string::npos) << threads << "\n" << searched;
+    EXPECT_NE(searched.find("OTHERN~1.TXT 32 3 "), std::string::npos) << threads << "\n" << searched;
+    // A second search reads the directory directly.
+    EXPECT_EQ(Listed("C:\\D\\*.*", kEverything), searched) << threads;
+  }
+}
+
+// A directory that changed before its read ahead opened it gives the
+// status a direct read gives: the workers are held so the change comes first.
+TEST_F(ReadAhead, ChangesBeforeTheReadGiveTheDirectStatus) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> change;
+  };
+  const Case cases[] = {
+      {"removed", [](const TempDir& r) { fs::remove_all(r / "kid"); }},
+      {"replaced by a file",
+       [](const TempDir& r) {
+         fs::remove_all(r / "kid");
+         PutFile(r / "kid", "now a file");
+       }},
+      {"replaced by a link to a directory outside",
+       [](const TempDir& r) {
+         fs::remove_all(r / "kid");
+         fs::create_directory_symlink(r / "../", r / "kid");
+       }},
+  };
+  for (int threads : {1, 4}) {
+    for (const Case& c : cases) {
+      fs::remove_all(root / "kid");
+      PutFile(root / "kid/grandkid/x.txt", "x");
+      Restart(threads);
+      HoldReadAheadForTest(true);
+      EXPECT_NE(Listed("C:\\*.*", kScan).find("KID "), std::string::npos) << c.what;
+      c.change(root);
+      HoldReadAheadForTest(false);
+      EXPECT_EQ(Listed("C:\\KID\\*.*", kScan), "status 3\n") << c.what << ", " << threads << " threads";
+    }
+  }
+}
+
+// In screen mode the program waits for the user between two pages, and the
+// user or another program changes files meanwhile: the search then gives
+// what a direct read gives at that moment, also for directories whose
+// entries were looked at ahead before the page.
+TEST_F(ReadAhead, ChangesBetweenPagesAreSeen) {
+  struct Case {
+    const char* what;
+    const char* dir;  // searched after the change
+    std::function<void(const TempDir&)> change;
+    bool programDidIt;  // by the program's own file services (no wait needed)
+    const char* listed;
+    const char* unlisted;
+  };
+  auto copyInto = [](const char* target) {
+    return [target](const TempDir&) {
+      BlockFile from, to;
+      FileBind(from, "C:\\A\\A1.TXT");
+      FileOpenRead(from, 1);
+      FileBind(to, target);
+      FileCreate(to, 1);
+      char bytes[16];
+      std::size_t n = FileReadBlock(from, bytes, sizeof bytes);
+      FileWriteBlock(to, bytes, n);
+      FileClose(to);
+      FileClose(from);
+    };
+  };
+  const Case cases[] = {
+      {"created from outside", "B", [](const TempDir& r) { PutFile(r / "b/new.txt", "12345"); }, false, "NEW.TXT 32 5 ",
+       nullptr},
+      {"erased from outside", "C", [](const TempDir& r) { fs::remove(r / "c/old.txt"); }, false, nullptr, "OLD.TXT "},
+      {"renamed from outside", "D",
+       [](const TempDir& r) { fs::rename(r / "d/before.txt", r / "d/after.txt"); }, false, "AFTER.TXT ",
+       "BEFORE.TXT "},
+      {"grown from outside", "B", [](const TempDir& r) { PutFile(r / "b/keep.txt", "1234567"); }, false,
+       "KEEP.TXT 32 7 ", nullptr},
+      {"copied by the program", "E", copyInto("C:\\E\\COPIED.TXT"), true, "COPIED.TXT 32 2 ", nullptr},
+      {"copied over a file by the program", "B", copyInto("C:\\B\\KEEP.TXT"), true, "KEEP.TXT 32 2 ", nullptr},
+      {"erased by the program", "C",
+       [](const TempDir&) {
+         BlockFile f;
+         FileBind(f, "C:\\C\\OLD.TXT");
+         FileErase(f);
+       },
+       true, nullptr, "OLD.TXT "},
+      {"renamed by the program", "D",
+       [](const TempDir&) {
+         BlockFile f;
+         FileBind(f, "C:\\D\\BEFORE.TXT");
+         FileRename(f, "C:\\D\\AFTER.TXT");
+       },
+       true, "AFTER.TXT ", "BEFORE.TXT "},
+  };
+  for (int threads : {1, 4}) {
+    for (const Case& c : cases) {
+      for (const char* dir : {"a", "b", "c", "d", "e"}) fs::remove_all(root / dir);
+      PutFile(root / "a/a1.txt", "aa");
+      PutFile(root / "b/keep.txt", "b");
+      PutFile(root / "c/old.txt", "c");
+      PutFile(root / "c/stays.txt", "c");
+      PutFile(root / "d/before.txt", "d");
+      PutFile(root / "e/there.txt", "e");
+      AgeDirectories(root.path);
+      Restart(threads);
+      std::vector<std::string> paths;
+      Scan("C:", 1, paths);
+      // The first page: the search of A, with everything after it looked at
+      // ahead by the time the user acts.
+      EXPECT_NE(Listed("C:\\A\\*.TXT", kEverything).find("A1.TXT "), std::string::npos) << c.what;
+      WaitForReadAheadForTest();
+      c.change(root);
+      EXPECT_EQ(IoCode(), 0) << c.what;
+      if (!c.programDidIt) NoteUserWait();
+      std::string page = Listed(std::string("C:\\") + c.dir + "\\*.TXT", kEverything);
+      if (c.listed) {
+        EXPECT_NE(page.find(c.listed), std::string::npos) << c.what << ", " << threads << " threads\n" << page;
+      }
+      if (c.unlisted) {
+        EXPECT_EQ(page.find(c.unlisted), std::string::npos) << c.what << ", " << threads << " threads\n" << page;
+      }
+    }
+  }
+}
+
+}  // namespace
