@@ -40,8 +40,9 @@ struct MountTable {
   std::unordered_set<std::string> parents;
 };
 
+// Never destroyed: the read-ahead workers may look at it until the very end.
 const MountTable& Table() {
-  static const MountTable table = [] {
+  static const MountTable& table = *new MountTable([] {
     MountTable t;
     std::ifstream in("/proc/self/mountinfo");
     std::string line;
@@ -52,7 +53,7 @@ const MountTable& Table() {
       t.points.insert(std::move(point));
     }
     return t;
-  }();
+  }());
   return table;
 }
 }  // namespace

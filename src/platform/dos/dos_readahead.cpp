@@ -65,12 +65,12 @@ struct Pool {
   std::size_t issued = 0;
   std::vector<std::pair<uint64_t, uint64_t>> ownOutput;
 
-  ~Pool() { StopWorkers(); }
   void StopWorkers();
 };
 
+// Never destroyed: StopAtExit ends the workers instead.
 Pool& ThePool() {
-  static Pool pool;
+  static Pool& pool = *new Pool;
   return pool;
 }
 
@@ -242,12 +242,26 @@ void Pool::StopWorkers() {
   stopping = false;
 }
 
+// At the end of the process the workers stop before the state they look
+// at is destroyed (registered after that state was made, so run before it
+// goes).
+void StopAtExit() { ThePool().StopWorkers(); }
+
+void StartWorkers(Pool& pool) {
+  static bool stopRegistered = false;
+  if (!stopRegistered && pool.threads > 1) {
+    stopRegistered = true;
+    std::atexit(StopAtExit);
+  }
+  for (int i = 1; i < pool.threads; ++i) pool.workers.emplace_back(WorkerLoop, std::ref(pool));
+}
+
 // Starts the workers on first use.
 Pool& Started() {
   Pool& pool = ThePool();
   if (pool.threads == 0) {
     pool.threads = ThreadsFromEnvironment();
-    for (int i = 1; i < pool.threads; ++i) pool.workers.emplace_back(WorkerLoop, std::ref(pool));
+    StartWorkers(pool);
   }
   return pool;
 }
@@ -459,7 +473,7 @@ void SetReadAheadThreads(int threads) {
   ForgetNames();
   pool.StopWorkers();
   pool.threads = std::max(1, threads);
-  for (int i = 1; i < pool.threads; ++i) pool.workers.emplace_back(WorkerLoop, std::ref(pool));
+  StartWorkers(pool);
 }
 
 unsigned ChangeEpoch() { return Epoch.load(std::memory_order_acquire); }
