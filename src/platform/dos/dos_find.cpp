@@ -36,6 +36,7 @@ struct FindState {
   int fd = -1;          // the directory, when this find opened it
   int lookFd = -1;      // where entries are looked at: fd, a read-ahead job's, or -1 (by path)
   ReadJob* job = nullptr;  // the read-ahead job taken, whose descriptor it may hold
+  unsigned jobsGeneration = 0;  // of `job`
   Listing listing;
   std::vector<uint32_t> order;    // the entries that match, in DOS name order
   std::vector<EntryLook> looks;   // looked at ahead, per entry of `order` (empty: look now)
@@ -100,7 +101,7 @@ void FindState::Release() {
   fd = -1;
   if (generation == Names.generation) {
     if (keep) dir->kept = KeepListing(stamp, pinsAtNaming, listing);
-    if (job) ReleaseConsumerFd(*job);
+    if (job && jobsGeneration == ReadJobsGeneration()) ReleaseConsumerFd(*job);
   }
   GiveSpare(*this);
 }
@@ -259,6 +260,7 @@ int FromReadJob(FindState& s) {
   // What the job looked at ahead is for the scan's own query.
   if (!(s.query == ScanQuery())) s.looks.clear();
   s.job = job;
+  s.jobsGeneration = ReadJobsGeneration();
   s.lookFd = job->consumerHoldsFd ? job->fd : -1;
   s.pinsAtNaming = 0;  // named with no pins
   NameWithPins(s);

@@ -51,6 +51,7 @@ struct Pool {
   int searchesBusy = 0;  // of them, search jobs
   int sleeping = 0;      // workers waiting for work
   std::atomic<int64_t> untaken{0};  // entries of read results not yet taken
+  unsigned jobsGeneration = 1;      // moves on when the read jobs are freed
   bool stopping = false;
   bool held = false;  // tests: no job is started
   std::vector<std::thread> workers;
@@ -99,6 +100,7 @@ int ThreadsFromEnvironment() { return ThreadsFor(std::getenv("MRV_THREADS"), Cor
 
 void RunRead(ReadJob& job);
 void RunSearch(SearchJob& job);
+void FreeReadJobs(Pool& pool);
 
 // Wakes as many sleeping workers as there are new jobs (the lock held).
 void WakeFor(Pool& pool, std::size_t jobs) {
@@ -495,6 +497,17 @@ bool IsOwnOutput(uint64_t device, uint64_t inode) {
 void ForgetReadAhead() {
   Pool& pool = ThePool();
   DropSearchJobs(pool);
+  FreeReadJobs(pool);
+  pool.plan.clear();
+  pool.planned = false;
+  pool.issued = 0;
+  pool.ownOutput.clear();
+}
+
+unsigned ReadJobsGeneration() { return ThePool().jobsGeneration; }
+
+namespace {
+void FreeReadJobs(Pool& pool) {
   Quiesce(pool);
   // Queued jobs were dropped: no worker will start them, and a subdirectory
   // job that never ran still holds its parent's descriptor.
@@ -509,11 +522,10 @@ void ForgetReadAhead() {
   }
   pool.roots.clear();
   pool.untaken.store(0);
-  pool.plan.clear();
-  pool.planned = false;
-  pool.issued = 0;
-  pool.ownOutput.clear();
+  ++pool.jobsGeneration;
+  for (HostDir& dir : Names.nodes) dir.job = nullptr;
 }
+}  // namespace
 
 ReadJob* RootReadJob(const std::string& hostPath) {
   Pool& pool = Started();
@@ -557,6 +569,8 @@ void ReleaseConsumerFd(ReadJob& job) {
 void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query) {
   Pool& pool = Started();
   DropSearchJobs(pool);
+  // The scan is over: what it read ahead and did not take goes.
+  FreeReadJobs(pool);
   pool.plan = SearchOrder(scanned);
   for (std::size_t i = 0; i < pool.plan.size(); ++i) pool.plan[i]->planIndex = static_cast<uint32_t>(i);
   pool.planQuery = query;

@@ -122,6 +122,10 @@ bool IsOwnOutput(uint64_t device, uint64_t inode);
 // job.  ForgetNames calls it before the directory nodes are forgotten.
 void ForgetReadAhead();
 
+// Moves on whenever the read jobs are freed (PlanSearch frees them: the
+// drive scan is over), so a find that took one knows whether it still exists.
+unsigned ReadJobsGeneration();
+
 // The job that reads the drive root at `hostPath`, made now (and queued).
 ReadJob* RootReadJob(const std::string& hostPath);
 // The job of the subdirectory `host` of the directory `parent` read, or
@@ -141,7 +145,8 @@ void ReleaseConsumerFd(ReadJob& job);
 // path, not itself a link.
 bool DirectoryUnchanged(bool isRoot, const std::string& path, const DirStamp& kept);
 
-// Plans the search of the directories the drive scan read (`scanned`, in
+// Plans the search of the directories the drive scan read (freeing the
+// drive scan's read jobs first) (`scanned`, in
 // the scan's order; those without a kept listing are left out) with
 // `query`, in the order the search takes them (their DOS paths sorted):
 // jobs are queued a stretch ahead of the search, as TopUpSearch is told
