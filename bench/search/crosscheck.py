@@ -2,6 +2,7 @@
 """Cross-checks a report run of mrv against GNU find on a real tree.
 
 usage: crosscheck.py MRV ROOT [PATTERN]
+       crosscheck.py --same MRV-A MRV-B ROOT PATTERN
 
 Runs `mrv PATTERN /D /D` with ROOT as drive D (the report lands in a
 temporary directory on drive C) and lists, with find, the files the same
@@ -15,6 +16,11 @@ Names differ (the report shows 8.3 short names), so the two sides are
 compared as multisets of (depth of the directory, size of the file).  Prints
 the counts and exits 0 when they agree, 1 with the first differences when
 they do not.
+
+With --same, runs two builds of mrv (say the one before a change and the
+one after) with the same PATTERN on ROOT and compares their MORVAL.OUT byte
+for byte: exits 0 when they are identical, 1 with the first differing line
+when not.
 """
 import collections
 import os
@@ -24,14 +30,34 @@ import sys
 import tempfile
 
 
-def report_side(mrv, root, pattern):
-    with tempfile.TemporaryDirectory(dir="/tmp") as work:
+def report_bytes(mrv, root, pattern):
+    """The MORVAL.OUT of `mrv PATTERN /D /D` with ROOT as drive D."""
+    with tempfile.TemporaryDirectory(dir=os.environ.get("TMPDIR", "/tmp")) as work:
         env = dict(os.environ, MRV_DRIVES="C=/;D=" + root)
         run = subprocess.run([mrv, pattern, "/D", "/D"], cwd=work, env=env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
         if run.returncode != 0:
             sys.exit("mrv ended with %d" % run.returncode)
-        data = open(os.path.join(work, "MORVAL.OUT"), "rb").read()
+        return open(os.path.join(work, "MORVAL.OUT"), "rb").read()
+
+
+def same_report(first, second, root, pattern):
+    a, b = report_bytes(first, root, pattern), report_bytes(second, root, pattern)
+    lines = a.count(b"\r\n")
+    if a == b:
+        print("%s under %s: %d report lines, byte-identical" % (pattern, root, lines))
+        return 0
+    one, two = a.split(b"\r\n"), b.split(b"\r\n")
+    at = next((i for i, (x, y) in enumerate(zip(one, two)) if x != y), min(len(one), len(two)))
+    print("%s under %s: the reports differ (%d and %d lines), first at line %d:" %
+          (pattern, root, len(one) - 1, len(two) - 1, at + 1))
+    print("  ", one[at] if at < len(one) else b"(end)")
+    print("  ", two[at] if at < len(two) else b"(end)")
+    return 1
+
+
+def report_side(mrv, root, pattern):
+    data = report_bytes(mrv, root, pattern)
     found = collections.Counter()
     for line in data.split(b"\r\n"):
         if not line:
@@ -64,6 +90,9 @@ def find_side(root, pattern):
 
 
 def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "--same":
+        first, second = os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
+        return same_report(first, second, os.path.abspath(sys.argv[4]), sys.argv[5])
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     mrv, root = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
