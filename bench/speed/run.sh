@@ -55,10 +55,10 @@ make_tree() {  # NAME ARGS...
 find_cmd() { echo "find $1 -maxdepth 13 \\( -name '.*' -type d -prune \\) -o -iname '*.txt' -size +0 -type f -print"; }
 bfs_cmd() { echo "bfs $1 -maxdepth 13 \\( -name '.*' -type d -prune \\) -o -iname '*.txt' -size +0 -type f -print"; }
 fd_cmd() { echo "fdfind -I -i -t f -g '*.txt' -S +1b -d 13 . $1"; }
-mrv_cmd() {  # BINARY TREE [ENV...]
+mrv_cmd() {  # BINARY TREE [ENV...]; $wrap (e.g. taskset -c 0,1) goes before the binary
   local bin="$1" tree="$2"
   shift 2
-  echo "cd $work && env $* MRV_DRIVES='C=/;D=$tree' $bin '*.TXT' /D /D"
+  echo "cd $work && env $* MRV_DRIVES='C=/;D=$tree' ${wrap:-} $bin '*.TXT' /D /D"
 }
 
 load() { uptime | sed 's/.*load average: /load /'; }
@@ -69,8 +69,11 @@ warm_runs() {  # TREE
   "$alternate" "$rounds" "find=$(find_cmd "$t")" "fd=$(fd_cmd "$t")" "bfs=$(bfs_cmd "$t")" \
     "mrv=$(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$(mrv_cmd "$mrv" "$t" MRV_THREADS=1)" "baseline=$(mrv_cmd "$old" "$t")"
   echo "-- warm, 2 cores: taskset -c 0,1 ($(load))"
-  "$alternate" "$rounds" "find=taskset -c 0,1 $(find_cmd "$t")" "fd=taskset -c 0,1 $(fd_cmd "$t")" \
-    "mrv=taskset -c 0,1 $(mrv_cmd "$mrv" "$t")" "mrv-threads-1=taskset -c 0,1 $(mrv_cmd "$mrv" "$t" MRV_THREADS=1)"
+  wrap="taskset -c 0,1"
+  "$alternate" "$rounds" "find=$wrap $(find_cmd "$t")" "fd=$wrap $(fd_cmd "$t")" \
+    "mrv=$(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$(mrv_cmd "$mrv" "$t" MRV_THREADS=1)" \
+    "mrv-threads-2=$(mrv_cmd "$mrv" "$t" MRV_THREADS=2)"
+  wrap=""
   echo "-- pool sizes ($(load))"
   "$alternate" "$rounds" "find=$(find_cmd "$t")" "threads-2=$(mrv_cmd "$mrv" "$t" MRV_THREADS=2)" \
     "threads-4=$(mrv_cmd "$mrv" "$t" MRV_THREADS=4)" "threads-8=$(mrv_cmd "$mrv" "$t" MRV_THREADS=8)" \

@@ -52,6 +52,7 @@ struct Pool {
   int sleeping = 0;      // workers waiting for work
   std::atomic<int64_t> untaken{0};  // entries of read results not yet taken
   unsigned jobsGeneration = 1;      // moves on when the read jobs are freed
+  int64_t budget = kReadAheadEntries;  // untaken entries past which no read starts
   bool stopping = false;
   bool held = false;  // tests: no job is started
   std::vector<std::thread> workers;
@@ -201,16 +202,19 @@ void WorkerLoop(Pool& pool) {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
+    // The budget moves without the lock (results are made and taken
+    // meanwhile): it is read once per choice, and the choice made on it.
+    bool readsReady = false;
     ++pool.sleeping;
     pool.wake.wait(hold, [&] {
-      bool readsReady = !pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < kReadAheadEntries;
+      readsReady = !pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < pool.budget;
       return pool.stopping || (!pool.held && (readsReady || !pool.searches.empty()));
     });
     --pool.sleeping;
     if (pool.stopping) return;
     ReadJob* read = nullptr;
     std::shared_ptr<SearchJob> search;
-    if (!pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < kReadAheadEntries) {
+    if (readsReady) {
       read = pool.reads.back();
       pool.reads.pop_back();
     } else {
@@ -458,12 +462,21 @@ void HoldReadAheadForTest(bool hold) {
   pool.wake.notify_all();
 }
 
+void SetReadAheadBudgetForTest(int64_t entries) {
+  Pool& pool = Started();
+  {
+    std::lock_guard<std::mutex> guard(pool.lock);
+    pool.budget = entries > 0 ? entries : kReadAheadEntries;
+  }
+  pool.wake.notify_all();
+}
+
 void WaitForReadAheadForTest() {
   Pool& pool = Started();
   for (;;) {
     {
       std::lock_guard<std::mutex> guard(pool.lock);
-      bool readsLeft = !pool.reads.empty() && pool.untaken.load() < kReadAheadEntries;
+      bool readsLeft = !pool.reads.empty() && pool.untaken.load() < pool.budget;
       if (pool.busy == 0 && (pool.held || (!readsLeft && pool.searches.empty()))) return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -552,7 +565,7 @@ std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job) {
   std::unique_ptr<ReadResult> result = std::move(job.result);
   if (!result) return result;
   int64_t entries = static_cast<int64_t>(result->listing.entries.size());
-  if (pool.untaken.fetch_sub(entries, std::memory_order_relaxed) >= kReadAheadEntries && !pool.workers.empty()) {
+  if (pool.untaken.fetch_sub(entries, std::memory_order_relaxed) >= pool.budget && !pool.workers.empty()) {
     // Reads may start again.
     std::lock_guard<std::mutex> hold(pool.lock);
     WakeFor(pool, pool.reads.size());

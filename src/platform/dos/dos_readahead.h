@@ -102,6 +102,9 @@ int ThreadsFor(const char* setting, int cores);
 // Tests: while held, no worker starts a job (the main thread runs what it
 // needs itself); WaitForReadAhead returns once no job is queued or running.
 void HoldReadAheadForTest(bool hold);
+// Tests: the entries read ahead and not yet taken past which no read starts
+// (0: the usual number).
+void SetReadAheadBudgetForTest(int64_t entries);
 void WaitForReadAheadForTest();
 // Tests: sets the number of threads (at least 1); every name is forgotten
 // (ForgetNames) and what was read ahead dropped.

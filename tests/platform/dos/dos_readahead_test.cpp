@@ -80,6 +80,7 @@ class ReadAhead : public DosTest {
  protected:
   void TearDown() override {
     HoldReadAheadForTest(false);
+    SetReadAheadBudgetForTest(0);
     SetReadAheadThreads(ThreadsFor(nullptr, 4));
     DosTest::TearDown();
   }
@@ -141,6 +142,24 @@ TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
       Restart(threads);
       EXPECT_EQ(ScanAndSearch("*.*"), all) << threads << " threads, aged " << aged;
       EXPECT_EQ(ScanAndSearch("*.TXT"), txt) << threads << " threads, aged " << aged;
+    }
+  }
+}
+
+// The workers stop reading ahead while what they read waits to be taken
+// past a budget, and go on as the scan takes it: with a budget of a few
+// entries they stop and start all the time, and the finds stay the same.
+TEST_F(ReadAhead, ABudgetMuchSmallerThanTheTree) {
+  MakeTree();
+  AgeDirectories(root.path);
+  Restart(1);
+  const std::string all = ScanAndSearch("*.*");
+  for (int64_t budget : {1, 7, 64}) {
+    Restart(8);
+    SetReadAheadBudgetForTest(budget);
+    for (int round = 0; round < 3; ++round) {
+      StartDrives("C=" + root.path, root.path);
+      EXPECT_EQ(ScanAndSearch("*.*"), all) << "budget " << budget << ", round " << round;
     }
   }
 }
