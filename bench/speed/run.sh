@@ -117,20 +117,20 @@ cold_run() {  # TREE
 make_tree default
 make_tree large --dirs 100000 --files 1000000
 for name in default large; do
-  t="$trees/$name"
+  t="$(cd "$trees/$name" && pwd -P)"  # find and bfs do not enter a root that is a link
   echo "== $name tree"
   (cd "$work" && MRV_DRIVES="C=/;D=$t" "$mrv" '*.TXT' /D /D </dev/null)
   find "$t" >/dev/null  # warm the cache
   warm_runs "$t"
 done
 echo "== default tree, cold"
-cold_run "$trees/default"
+cold_run "$(cd "$trees/default" && pwd -P)"
 echo "== first page of screen mode (tmux 80x25), default tree"
-"$here/bench/speed/first_page.sh" "$mrv" "$trees/default" "$rounds" "$old"
+"$here/bench/speed/first_page.sh" "$mrv" "$(cd "$trees/default" && pwd -P)" "$rounds" "$old"
 echo "== MORVAL.OUT against the baseline"
 for name in default large; do
   for pattern in '*.TXT' '*.*' 'A*.?'; do
-    python3 "$here/bench/search/crosscheck.py" --same "$old" "$mrv" "$trees/$name" "$pattern"
+    python3 "$here/bench/search/crosscheck.py" --same "$old" "$mrv" "$(cd "$trees/$name" && pwd -P)" "$pattern"
   done
 done
 python3 "$here/bench/search/crosscheck.py" --same "$old" "$mrv" /usr '*.H'

@@ -25,8 +25,11 @@
 
 namespace {
 // More threads than this gain nothing on the directory walks measured (see
-// bench/speed.md): the kernel's own locks on the directories' parents cap it.
+// bench/speed.md); and one worker beside the main thread gains nothing
+// either (it reads in step with the scan rather than ahead of it), so on
+// two cores the default is no workers.
 constexpr int kDefaultThreadLimit = 8;
+constexpr int kFewestCoresForWorkers = 3;
 // How far ahead of the search its jobs are queued, in directories.
 constexpr std::size_t kSearchWindow = 2048;
 // Entries read ahead and not yet taken, past which no further read starts:
@@ -450,7 +453,8 @@ int ThreadsFor(const char* setting, int cores) {
     long n = std::strtol(setting, &end, 10);
     if (end && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 256L));
   }
-  return std::max(1, std::min(cores, kDefaultThreadLimit));
+  if (cores < kFewestCoresForWorkers) return 1;
+  return std::min(cores, kDefaultThreadLimit);
 }
 
 void HoldReadAheadForTest(bool hold) {

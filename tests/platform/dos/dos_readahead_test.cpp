@@ -118,8 +118,9 @@ TEST(ReadAheadThreads, FromTheSetting) {
     int cores;
     int threads;
   };
-  const Case cases[] = {{nullptr, 2, 2},  {nullptr, 1, 1},   {nullptr, 64, 8}, {"", 15, 8},    {"1", 15, 1},
-                        {"3", 2, 3},      {"0", 4, 4},       {"-2", 4, 4},     {"4x", 4, 4},   {"999", 4, 256}};
+  const Case cases[] = {{nullptr, 1, 1}, {nullptr, 2, 1}, {nullptr, 3, 3}, {nullptr, 64, 8}, {"", 15, 8},
+                        {"1", 15, 1},    {"3", 2, 3},     {"0", 4, 4},     {"-2", 4, 4},     {"4x", 4, 4},
+                        {"999", 4, 256}, {"2", 2, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(ThreadsFor(c.setting, c.cores), c.threads) << (c.setting ? c.setting : "(unset)") << " on " << c.cores;
 }
