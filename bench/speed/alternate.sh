@@ -9,9 +9,9 @@ set -euo pipefail
 rounds="$1"
 shift
 names=() commands=()
-for spec in "$@"; do
-  names+=("${spec%%=*}")
-  commands+=("${spec#*=}")
+for entry in "$@"; do
+  names+=("${entry%%=*}")
+  commands+=("${entry#*=}")
 done
 declare -A times
 for ((r = 0; r < rounds; r++)); do

@@ -79,8 +79,8 @@ warm_runs() {  # TREE
     "threads-4=$(mrv_cmd "$mrv" "$t" MRV_THREADS=4)" "threads-8=$(mrv_cmd "$mrv" "$t" MRV_THREADS=8)" \
     "threads-12=$(mrv_cmd "$mrv" "$t" MRV_THREADS=12)" "threads-15=$(mrv_cmd "$mrv" "$t" MRV_THREADS=15)"
   echo "-- peak memory (maximum resident set size)"
-  for spec in "mrv=" "mrv-threads-1=MRV_THREADS=1" "baseline=OLD"; do
-    local name="${spec%%=*}" envs="${spec#*=}" bin="$mrv"
+  for entry in "mrv=" "mrv-threads-1=MRV_THREADS=1" "baseline=OLD"; do
+    local name="${entry%%=*}" envs="${entry#*=}" bin="$mrv"
     if [ "$envs" = OLD ]; then bin="$old" envs=""; fi
     local kb
     kb=$( (cd "$work" && env $envs MRV_DRIVES="C=/;D=$t" /usr/bin/time -v "$bin" '*.TXT' /D /D </dev/null) 2>&1 >/dev/null |
@@ -90,8 +90,8 @@ warm_runs() {  # TREE
   echo "-- system calls (strace -f -c), per directory read"
   local dirs
   dirs=$(find "$t" -maxdepth 13 \( -name '.*' -type d -prune \) -o -type d -print | awk -F/ -v base="$(echo "$t" | tr -cd / | wc -c)" 'NF - 1 - base <= 12' | wc -l)
-  for spec in "mrv=$mrv" "plain-walk=$work/plain_walk"; do
-    local name="${spec%%=*}" bin="${spec#*=}" out="$work/strace.$name"
+  for entry in "mrv=$mrv" "plain-walk=$work/plain_walk"; do
+    local name="${entry%%=*}" bin="${entry#*=}" out="$work/strace.$name"
     if [ "$name" = mrv ]; then
       (cd "$work" && MRV_DRIVES="C=/;D=$t" strace -f -c -o "$out" "$bin" '*.TXT' /D /D </dev/null >/dev/null)
     else
