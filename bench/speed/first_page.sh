@@ -12,7 +12,7 @@ rounds="${3:-9}"
 old="${4:-}"
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/mrv-first-page-XXXXXX")"
 socket="mrv-first-page-$$"
-trap 'tmux -L "$socket" kill-server >/dev/null 2>&1; rm -rf "$tmp"' EXIT
+trap 'tmux -L "$socket" kill-server >/dev/null 2>&1 || true; rm -rf "$tmp"' EXIT
 
 # Microseconds from the program's start to its first full page.
 first_page() {  # BINARY
