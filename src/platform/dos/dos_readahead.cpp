@@ -24,20 +24,23 @@
 #include "platform/dos/dos_state.h"
 
 namespace {
-// More threads than this gain nothing on the directory walks measured (see
-// bench/speed.md); and one worker beside the main thread gains nothing
-// either (it reads in step with the scan rather than ahead of it), so on
-// two cores the default is no workers.
-constexpr int kDefaultThreadLimit = 8;
+// The main thread takes every listing in turn, so past a few workers it is
+// what the run waits for, and more workers only cost it more hand-overs:
+// on the large benchmark tree 4 threads were fastest, 8 a quarter slower,
+// on the default tree 8 a tenth faster than 4 (see bench/speed.md).  One
+// worker beside the main thread gains nothing (it reads in step with the
+// scan rather than ahead of it), so on two cores the default is no workers.
+constexpr int kDefaultThreadLimit = 4;
 constexpr int kFewestCoresForWorkers = 3;
 // How far ahead of the search its jobs are queued, in directories.
 constexpr std::size_t kSearchWindow = 2048;
 // Entries read ahead and not yet taken, past which no further read starts:
 // the workers stay a bounded stretch ahead of the scan.
 constexpr int64_t kReadAheadEntries = 1 << 18;
-// The drive scan lists twelve levels below a drive root; nothing deeper is
-// read ahead.
-constexpr int kScanDepth = 12;
+// The drive scan lists the directories down to eleven levels below a drive
+// root (those of the twelfth it only names, and the search reads them):
+// nothing deeper is read ahead.
+constexpr int kDeepestScanned = 11;
 // A directory changed within this many seconds of its read is not trusted
 // to show a later change in its times (two seconds on the coarsest clocks).
 constexpr int64_t kSettleSeconds = 2;
@@ -342,7 +345,7 @@ void RunRead(ReadJob& job) {
   for (uint32_t i : r.order) {
     const ListEntry& e = r.listing.entries[i];
     r.looks.push_back(LookAtEntry(place, query, r.listing, e));
-    if (!r.looks.back().usable || job.depth >= kScanDepth) continue;
+    if (!r.looks.back().usable || job.depth + 1 > kDeepestScanned) continue;
     auto kid = std::make_unique<ReadJob>();
     kid->parent = &job;
     kid->hostName.assign(r.listing.HostName(e));

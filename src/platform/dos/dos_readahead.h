@@ -59,8 +59,8 @@ struct ReadResult {
 // One directory read for the drive scan: opened beside its parent's open
 // directory (never through a link, never above it), read, named as a
 // directory without pins, and its subdirectories looked at as the scan's
-// find hands them out.  The subdirectories the scan enters get jobs of
-// their own, down to the depth the scan lists.
+// find hands them out.  The subdirectories the scan will list get jobs of
+// their own.
 struct ReadJob {
   std::atomic<int> state{kJobQueued};
   ReadJob* parent = nullptr;
