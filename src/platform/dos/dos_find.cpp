@@ -328,7 +328,7 @@ int ReadDirectly(FindState& s) {
   const bool known = ::fstat(s.fd, &st) == 0;
   // Unreadable part-way: what was read is all there is (and is not kept).
   // Each step takes a while on a huge directory; Ctrl-C is felt between them.
-  const bool complete = ReadListing(s.fd, s.listing, true);
+  const bool complete = ReadListing(s.fd, s.listing);
   ConsolePoll();
   if (known) {
     s.stamp = StampOf(st);

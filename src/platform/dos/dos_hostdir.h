@@ -2,6 +2,7 @@
 // the DOS names handed out in each, and the resolution of DOS paths over it.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <sys/stat.h>
@@ -130,9 +131,10 @@ int OpenRealDirectory(const std::string& path, int flags);
 int OpenRealDirectoryAt(int dirFd, const std::string& name, int flags);
 
 // Reads the entries of an open directory in one pass.  False when it could
-// not be read (what was read is kept).  With `pollConsole` (the main thread
-// only) a pending Ctrl-Break ends the program between two reads.
-bool ReadListing(int fd, Listing& out, bool pollConsole = true);
+// not be read (what was read is kept).  On the main thread (`stop` null) a
+// pending Ctrl-Break ends the program between two reads; on a worker the
+// read ends early, false, once `*stop` is set.
+bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop = nullptr);
 
 // The entries of `listing`, with their DOS names and pinned marks, packed
 // with the directory's stamp (taken before the listing was read) and the

@@ -53,11 +53,12 @@ bool DosIsHostUpper(std::string_view host, std::string_view dos) {
 }
 }  // namespace
 
-bool ReadListing(int fd, Listing& out, bool pollConsole) {
+bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop) {
   alignas(8) static thread_local char buffer[64 * 1024];
   for (;;) {
     // A directory of a million entries takes seconds: Ctrl-C ends it.
-    if (pollConsole) ConsolePoll();
+    if (!stop) ConsolePoll();
+    else if (stop->load(std::memory_order_relaxed)) return false;
     long n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -3,6 +3,9 @@
 #include "platform/dos/dos_readahead.h"
 
 #include <algorithm>
+#include <climits>
+#include <sys/syscall.h>
+#include <linux/futex.h>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
@@ -18,6 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_mounts.h"
@@ -87,15 +91,34 @@ bool Claim(std::atomic<int>& state) {
   return state.compare_exchange_strong(expected, kJobRunning, std::memory_order_acq_rel);
 }
 
-void MarkDone(std::atomic<int>& state) {
-  state.store(kJobDone, std::memory_order_release);
-  state.notify_all();
+// A running job the main thread waits for (it will be woken when done).
+constexpr int kJobAwaited = 3;
+
+long Futex(std::atomic<int>& word, int op, int value, const struct timespec* timeout) {
+  return ::syscall(SYS_futex, reinterpret_cast<int*>(&word), op, value, timeout, nullptr, 0);
 }
 
-void WaitDone(std::atomic<int>& state) {
-  for (int s = state.load(std::memory_order_acquire); s != kJobDone; s = state.load(std::memory_order_acquire))
-    state.wait(s, std::memory_order_acquire);
+void MarkDone(std::atomic<int>& state) {
+  if (state.exchange(kJobDone, std::memory_order_acq_rel) == kJobAwaited)
+    Futex(state, FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr);
 }
+
+// The main thread waits for a job a worker runs, looking for Ctrl-Break
+// every 20 ms meanwhile: a directory of a million entries takes seconds.
+void WaitDone(std::atomic<int>& state) {
+  for (;;) {
+    int s = state.load(std::memory_order_acquire);
+    if (s == kJobDone) return;
+    if (s == kJobRunning && !state.compare_exchange_strong(s, kJobAwaited, std::memory_order_acq_rel)) continue;
+    ConsolePoll();
+    struct timespec tick {0, 20 * 1000 * 1000};
+    Futex(state, FUTEX_WAIT_PRIVATE, kJobAwaited, &tick);
+  }
+}
+
+// Set while the workers are being stopped: a long read or look ahead ends
+// early instead of holding up the end of the program.
+std::atomic<bool> Abandon{false};
 
 int CoresToRunOn() {
   cpu_set_t set;
@@ -105,7 +128,7 @@ int CoresToRunOn() {
 
 int ThreadsFromEnvironment() { return ThreadsFor(std::getenv("MRV_THREADS"), CoresToRunOn()); }
 
-void RunRead(ReadJob& job);
+void RunRead(ReadJob& job, bool onWorker);
 void RunSearch(SearchJob& job);
 void FreeReadJobs(Pool& pool);
 
@@ -230,7 +253,7 @@ void WorkerLoop(Pool& pool) {
     }
     ++pool.busy;
     hold.unlock();
-    if (read && Claim(read->state)) RunRead(*read);
+    if (read && Claim(read->state)) RunRead(*read, true);
     if (search && Claim(search->state)) RunSearch(*search);
     hold.lock();
     if (search) {
@@ -248,10 +271,12 @@ void Pool::StopWorkers() {
     reads.clear();
     searches.clear();
   }
+  Abandon.store(true);
   wake.notify_all();
   for (std::thread& t : workers) t.join();
   workers.clear();
   stopping = false;
+  Abandon.store(false);
 }
 
 // At the end of the process the workers stop before the state they look
@@ -316,7 +341,7 @@ int OpenJobDirectory(ReadJob& job, bool countedUse) {
   return fd;
 }
 
-void RunRead(ReadJob& job) {
+void RunRead(ReadJob& job, bool onWorker) {
   Pool& pool = ThePool();
   int fd = OpenJobDirectory(job, job.countsParentUse);
   if (fd < 0) {
@@ -332,8 +357,8 @@ void RunRead(ReadJob& job) {
     r.stamped = true;
     r.settled = StampSettled(r.stamp);
   }
-  // On a worker: the console is the main thread's.
-  r.complete = ReadListing(fd, r.listing, false);
+  // On a worker the console is not looked at (it is the main thread's).
+  r.complete = ReadListing(fd, r.listing, onWorker ? &Abandon : nullptr);
   static const PinTable kNoPins;
   AssignNames(r.listing, kNoPins);
   std::string path = JobPath(job);
@@ -414,6 +439,10 @@ void RunSearch(SearchJob& job) {
   DirPlace place{-1, &path, HoldsPseudoMounts(path)};
   job.looks.reserve(order.size());
   for (uint32_t i : order) {
+    if (Abandon.load(std::memory_order_relaxed)) {
+      MarkDone(job.state);  // not checked: nothing of it is used
+      return;
+    }
     const ListEntry& e = all.entries[i];
     job.listing.Add(all.HostName(e), e.type);
     ListEntry& copy = job.listing.entries.back();
@@ -563,7 +592,7 @@ ReadJob* KidReadJob(ReadJob& parent, std::string_view host) {
 }
 
 void SettleRead(ReadJob& job) {
-  if (Claim(job.state)) RunRead(job);
+  if (Claim(job.state)) RunRead(job, false);
   else WaitDone(job.state);
 }
 
