@@ -105,7 +105,13 @@ void MarkDone(std::atomic<int>& state) {
 
 // The main thread waits for a job a worker runs, looking for Ctrl-Break
 // every 20 ms meanwhile: a directory of a million entries takes seconds.
+// Most jobs are a directory of a few entries, done within microseconds: a
+// short spin first spares the sleep and the wake-up.
 void WaitDone(std::atomic<int>& state) {
+  for (int spin = 0; spin < 200; ++spin) {
+    if (state.load(std::memory_order_acquire) == kJobDone) return;
+    std::this_thread::yield();
+  }
   for (;;) {
     int s = state.load(std::memory_order_acquire);
     if (s == kJobDone) return;
