@@ -31,11 +31,8 @@ namespace {
 // The main thread takes every listing in turn, so past a few workers it is
 // what the run waits for, and more workers only cost it more hand-overs:
 // on the large benchmark tree 4 threads were fastest, 8 a quarter slower,
-// on the default tree 8 a tenth faster than 4 (see bench/speed.md).  One
-// worker beside the main thread gains nothing (it reads in step with the
-// scan rather than ahead of it), so on two cores the default is no workers.
+// on the default tree 8 a tenth faster than 4 (see bench/speed.md).
 constexpr int kDefaultThreadLimit = 4;
-constexpr int kFewestCoresForWorkers = 3;
 // How far ahead of the search its jobs are queued, in directories.
 constexpr std::size_t kSearchWindow = 2048;
 // Entries read ahead and not yet taken, past which no further read starts:
@@ -491,8 +488,7 @@ int ThreadsFor(const char* setting, int cores) {
     long n = std::strtol(setting, &end, 10);
     if (end && *end == '\0' && n >= 1) return static_cast<int>(std::min(n, 256L));
   }
-  if (cores < kFewestCoresForWorkers) return 1;
-  return std::min(cores, kDefaultThreadLimit);
+  return std::max(1, std::min(cores, kDefaultThreadLimit));
 }
 
 void HoldReadAheadForTest(bool hold) {

@@ -98,7 +98,7 @@ struct SearchJob {
 int ReadAheadThreads();
 // The number of threads for an MRV_THREADS text (nullptr when unset) on a
 // machine with `cores` cores: a whole number from 1 (at most 256), else the
-// cores up to the limit, and 1 on fewer than three cores.
+// cores up to the limit.
 int ThreadsFor(const char* setting, int cores);
 // Tests: while held, no worker starts a job (the main thread runs what it
 // needs itself); WaitForReadAhead returns once no job is queued or running.

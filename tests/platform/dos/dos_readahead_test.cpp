@@ -118,7 +118,7 @@ TEST(ReadAheadThreads, FromTheSetting) {
     int cores;
     int threads;
   };
-  const Case cases[] = {{nullptr, 1, 1}, {nullptr, 2, 1}, {nullptr, 3, 3}, {nullptr, 64, 4}, {"", 15, 4},
+  const Case cases[] = {{nullptr, 1, 1}, {nullptr, 2, 2}, {nullptr, 3, 3}, {nullptr, 64, 4}, {"", 15, 4},
                         {"1", 15, 1},    {"3", 2, 3},     {"0", 4, 4},     {"-2", 4, 4},     {"4x", 4, 4},
                         {"999", 4, 256}, {"2", 2, 2}};
   for (const Case& c : cases)
