@@ -30,18 +30,20 @@ struct SearchJob;
 // kept: the names handed out for its entries and the subdirectories walked
 // through; between the drive scan's find of it and the search's, the
 // listing that the first one read; and what was read ahead for it.
+// The fields are laid out without padding holes: a large tree has a node
+// for every directory, and at 168 bytes three fit where two did.
 struct HostDir {
   HostDir* parent = nullptr;
   std::string hostName;  // its name in the parent; a drive root: its host path
   ShortName dosName;     // its DOS name in the parent (empty for a root)
-  int drive = 0;         // index into Dos.drives
+  bool stamped = false;  // `stamp` is the directory's when last read
+  int8_t drive = 0;      // index into Dos.drives
+  uint32_t planIndex = 0;        // its place in the search's plan
+  unsigned verified = 0;         // the change epoch in which it was last found unchanged
   PinTable pins;
   KeptListing kept;
   ReadJob* job = nullptr;        // its read for the drive scan, when one was made
   std::shared_ptr<SearchJob> search;  // its look ahead for the search, when one was made
-  uint32_t planIndex = 0;        // its place in the search's plan
-  unsigned verified = 0;         // the change epoch in which it was last found unchanged
-  bool stamped = false;          // `stamp` is the directory's when last read
   DirStamp stamp;
 };
 

@@ -24,11 +24,15 @@
 struct HostDir;
 
 // What tells a directory from a later state of it: its identity and times.
+// Every directory node and kept listing holds one, so each time is one word
+// of nanoseconds since 1970, held at the word's ends outside the years 1678
+// to 2262 (a change between two such times still moves the change time,
+// which only the clock sets).
 struct DirStamp {
   uint64_t device = 0;
   uint64_t inode = 0;
-  int64_t modified[2] = {};  // seconds, nanoseconds
-  int64_t changed[2] = {};
+  int64_t modified = 0;  // nanoseconds
+  int64_t changed = 0;
   bool operator==(const DirStamp&) const = default;
 };
 

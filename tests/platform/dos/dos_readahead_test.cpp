@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -123,6 +125,49 @@ TEST(ReadAheadThreads, FromTheSetting) {
                         {"999", 4, 256}, {"2", 2, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(ThreadsFor(c.setting, c.cores), c.threads) << (c.setting ? c.setting : "(unset)") << " on " << c.cores;
+}
+
+// A stamp holds each time in one word: times one nanosecond or one whole
+// word's wrap apart still differ, and a directory counts as settled from
+// the third whole second after its modification, before 1970 and past the
+// word's range too.
+TEST(DirStamps, TellTimesApartAndSettle) {
+  const time_t now = std::time(nullptr);
+  auto statAt = [](int64_t seconds, long nanoseconds) {
+    struct stat st {};
+    st.st_mtim.tv_sec = static_cast<time_t>(seconds);
+    st.st_mtim.tv_nsec = nanoseconds;
+    st.st_ctim = st.st_mtim;
+    return st;
+  };
+  struct Case {
+    int64_t seconds;
+    long nanoseconds;
+    bool settled;
+  };
+  const Case cases[] = {{now - 4, 999999999, true}, {now - 1, 0, false},        {now, 5, false},
+                        {now + 100, 0, false},      {-1, 999999999, true},      {-2, 500000000, true},
+                        {INT64_MAX / 2, 0, false},  {INT64_MIN / 2, 0, true},   {0, 0, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(StampSettled(StampOf(statAt(c.seconds, c.nanoseconds))), c.settled)
+        << c.seconds << " s " << c.nanoseconds << " ns, now " << now;
+  struct Pair {
+    int64_t s1;
+    long n1;
+    int64_t s2;
+    long n2;
+  };
+  // 18446744073 s is 2^64 ns rounded down to whole seconds: one wrap of the
+  // word apart, less a part of a second.
+  const Pair apart[] = {{now, 0, now, 1}, {now, 999999999, now + 1, 0}, {-1, 999999999, 0, 0},
+                        {1, 0, 1 + 18446744073, 709551616}, {now, 0, now - 18446744073, 0}};
+  for (const Pair& p : apart) {
+    struct stat a = statAt(p.s1, p.n1), b = statAt(p.s2, p.n2);
+    EXPECT_FALSE(StampOf(a) == StampOf(b)) << p.s1 << "." << p.n1 << " against " << p.s2 << "." << p.n2;
+    b.st_ctim = a.st_ctim;
+    b.st_mtim = a.st_mtim;
+    EXPECT_TRUE(StampOf(a) == StampOf(b)) << p.s1 << "." << p.n1;
+  }
 }
 
 TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
