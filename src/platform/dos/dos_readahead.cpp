@@ -38,9 +38,9 @@ constexpr std::size_t kSearchWindow = 2048;
 // Entries read ahead and not yet taken, past which no further read starts:
 // the workers stay a bounded stretch ahead of the scan.  Each such entry
 // holds its name, its record and, for a subdirectory, its look and job
-// until the scan takes it; 32,768 of them keep the workers some thousand
-// directories ahead, which is as fast on the benchmark trees as eight times
-// that, and a tenth of the large tree's peak memory less.
+// until the scan takes it; 8,192 of them keep the workers several hundred
+// directories ahead, as fast on the benchmark trees as 32 times that, and
+// some 8 MB less at the large tree's peak (see bench/speed.md).
 constexpr int64_t kReadAheadEntries = 1 << 13;
 // The drive scan lists the directories down to eleven levels below a drive
 // root (those of the twelfth it only names, and the search reads them):
