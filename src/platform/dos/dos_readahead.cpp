@@ -38,10 +38,11 @@ constexpr std::size_t kSearchWindow = 2048;
 // Entries read ahead and not yet taken, past which no further read starts:
 // the workers stay a bounded stretch ahead of the scan.  Each such entry
 // holds its name, its record and, for a subdirectory, its look and job
-// until the scan takes it; 8,192 of them keep the workers several hundred
-// directories ahead, as fast on the benchmark trees as 32 times that, and
-// some 8 MB less at the large tree's peak (see bench/speed.md).
-constexpr int64_t kReadAheadEntries = 1 << 13;
+// until the scan takes it.  32,768 of them keep the workers a few thousand
+// directories ahead: as fast on the benchmark trees as 8 times that, with
+// some 6 MB less at the large tree's peak; 8,192 were a sixth slower (see
+// bench/speed.md).
+constexpr int64_t kReadAheadEntries = 1 << 15;
 // The drive scan lists the directories down to eleven levels below a drive
 // root (those of the twelfth it only names, and the search reads them):
 // nothing deeper is read ahead.
