@@ -101,7 +101,10 @@ void FindState::Release() {
   fd = -1;
   if (generation == Names.generation) {
     if (keep) dir->kept = KeepListing(stamp, pinsAtNaming, listing);
-    if (job && jobsGeneration == ReadJobsGeneration()) ReleaseConsumerFd(*job);
+    if (job && jobsGeneration == ReadJobsGeneration()) {
+      ReleaseConsumerFd(*job);
+      ScanFindEnded(*job);
+    }
   }
   GiveSpare(*this);
 }
@@ -243,6 +246,7 @@ int FromReadJob(FindState& s) {
     job = KidReadJob(*d.parent->job, d.hostName);
   if (!job || job->taken) return -1;
   d.job = job;
+  job->node = &d;
   SettleRead(*job);
   job->taken = true;
   const unsigned epoch = ChangeEpoch();
@@ -252,7 +256,11 @@ int FromReadJob(FindState& s) {
     return -1;
   }
   std::unique_ptr<ReadResult> found = TakeReadResult(*job);
-  if (!found) return OpenFailure(job->openError);
+  if (!found) {
+    const int error = job->openError;
+    ScanFindEnded(*job);  // nothing below it was read; the job may be freed
+    return OpenFailure(error);
+  }
   ReadResult& r = *found;
   s.listing = std::move(r.listing);
   s.order = std::move(r.order);

@@ -250,10 +250,16 @@ void WorkerLoop(Pool& pool) {
     --pool.sleeping;
     if (pool.stopping) return;
     ReadJob* read = nullptr;
+    bool readMine = false;
     std::shared_ptr<SearchJob> search;
     if (readsReady) {
       read = pool.reads.back();
       pool.reads.pop_back();
+      // Claimed under the lock: once `queued` is clear, this worker no
+      // longer touches a job it did not claim, and the main thread may
+      // free it.
+      readMine = Claim(read->state);
+      read->queued.store(false, std::memory_order_release);
     } else {
       search = std::move(pool.searches.front());
       pool.searches.pop_front();
@@ -261,7 +267,7 @@ void WorkerLoop(Pool& pool) {
     }
     ++pool.busy;
     hold.unlock();
-    if (read && Claim(read->state)) RunRead(*read, true);
+    if (readMine) RunRead(*read, true);
     if (search && Claim(search->state)) RunSearch(*search);
     hold.lock();
     if (search) {
@@ -391,6 +397,7 @@ void RunRead(ReadJob& job, bool onWorker) {
     inOrder.push_back(kid.get());
     job.kids.push_back(std::move(kid));
   }
+  job.kidsLeft = static_cast<int>(job.kids.size());
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
   pool.untaken.fetch_add(static_cast<int64_t>(r.listing.entries.size()), std::memory_order_relaxed);
@@ -411,7 +418,10 @@ void RunRead(ReadJob& job, bool onWorker) {
     for (ReadJob* kid : inOrder) kid->countsParentUse = true;
     std::lock_guard<std::mutex> hold(pool.lock);
     // The first subdirectory in the scan's order on top.
-    for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) pool.reads.push_back(*it);
+    for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) {
+      (*it)->queued.store(true, std::memory_order_relaxed);
+      pool.reads.push_back(*it);
+    }
     WakeFor(pool, inOrder.size());
   }
   MarkDone(job.state);
@@ -542,6 +552,19 @@ void WaitForReadAheadForTest() {
   }
 }
 
+std::size_t ReadJobsAliveForTest() {
+  std::size_t alive = 0;
+  std::vector<const ReadJob*> walk;
+  for (const auto& root : ThePool().roots) walk.push_back(root.get());
+  while (!walk.empty()) {
+    const ReadJob* j = walk.back();
+    walk.pop_back();
+    ++alive;
+    for (const auto& kid : j->kids) walk.push_back(kid.get());
+  }
+  return alive;
+}
+
 void SetReadAheadThreads(int threads) {
   Pool& pool = ThePool();
   ForgetNames();
@@ -636,6 +659,39 @@ void ReleaseConsumerFd(ReadJob& job) {
   if (!job.consumerHoldsFd) return;
   job.consumerHoldsFd = false;
   DropFdUse(job);
+}
+
+namespace {
+// Frees the job's subdirectory jobs (all let go, so none is running and
+// none has jobs of its own left); those the main thread ran itself may
+// still be on the workers' queue, and come off it first.
+void FreeKids(Pool& pool, ReadJob& job) {
+  bool anyQueued = false;
+  for (auto& kid : job.kids) {
+    if (kid->node && kid->node->job == kid.get()) kid->node->job = nullptr;
+    anyQueued = anyQueued || kid->queued.load(std::memory_order_acquire);
+  }
+  if (anyQueued) {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    auto& reads = pool.reads;
+    for (auto& kid : job.kids)
+      if (kid->queued.load(std::memory_order_relaxed))
+        reads.erase(std::remove(reads.begin(), reads.end(), kid.get()), reads.end());
+  }
+  std::vector<std::unique_ptr<ReadJob>>().swap(job.kids);
+}
+}  // namespace
+
+void ScanFindEnded(ReadJob& ended) {
+  Pool& pool = ThePool();
+  ended.findEnded = true;
+  for (ReadJob* job = &ended; job && job->findEnded && !job->letGo && job->kidsLeft == 0 &&
+                              job->state.load(std::memory_order_acquire) == kJobDone;) {
+    job->letGo = true;
+    FreeKids(pool, *job);
+    job = job->parent;
+    if (job) --job->kidsLeft;
+  }
 }
 
 void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query) {

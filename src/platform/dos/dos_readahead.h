@@ -77,7 +77,12 @@ struct ReadJob {
   bool consumerHoldsFd = false;  // the find that took it holds the descriptor
   bool countsParentUse = false;  // its open lets go of one use of the parent's
   bool taken = false;            // a find has taken what it found (main thread)
+  bool findEnded = false;        // the scan's find of it has ended (main thread)
+  bool letGo = false;            // its subdirectory jobs were freed (main thread)
+  std::atomic<bool> queued{false};  // on the workers' queue
   int openError = 0;             // errno of a failed open; 0 when it opened
+  int kidsLeft = 0;              // subdirectory jobs not yet let go (set by the read)
+  HostDir* node = nullptr;       // the directory node whose job it is (main thread)
   std::unique_ptr<ReadResult> result;          // what it found, until taken
   std::vector<std::unique_ptr<ReadJob>> kids;  // sorted by host name
 };
@@ -111,6 +116,9 @@ void HoldReadAheadForTest(bool hold);
 // (0: the usual number).
 void SetReadAheadBudgetForTest(int64_t entries);
 void WaitForReadAheadForTest();
+// Tests: the read-job records alive (the drive roots' and every one below
+// them not yet freed).
+std::size_t ReadJobsAliveForTest();
 // Tests: sets the number of threads (at least 1); every name is forgotten
 // (ForgetNames) and what was read ahead dropped.
 void SetReadAheadThreads(int threads);
@@ -147,6 +155,12 @@ std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job);
 // The scan's find of the job's directory has ended: its descriptor is no
 // longer held for it.
 void ReleaseConsumerFd(ReadJob& job);
+// The scan's find of the job's directory has ended (after
+// ReleaseConsumerFd).  Once that holds for a job and every job below it,
+// its subdirectory jobs are freed (their nodes' `job` cleared), and the
+// same is tried for its parent: the records of the directories the scan is
+// done with go while it goes on.  `job` itself may be freed by it.
+void ScanFindEnded(ReadJob& job);
 
 // True when the directory at `path` is still the one whose stamp is `kept`:
 // a drive root (`isRoot`) opened through no link, any other directory by its

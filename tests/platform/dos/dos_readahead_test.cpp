@@ -192,6 +192,25 @@ TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
   }
 }
 
+// The scan frees the job of each directory below one whose finds have all
+// ended, as it goes: at its end the drive root's is left alone, and a
+// second scan, which finds no job for what was freed, gives the same.
+TEST_F(ReadAhead, TheScanLetsGoOfWhatItIsDoneWith) {
+  MakeTree();
+  AgeDirectories(root.path);
+  for (int threads : {1, 4}) {
+    Restart(threads);
+    std::vector<std::string> first, second;
+    Scan("C:", 1, first);
+    EXPECT_EQ(ReadJobsAliveForTest(), 1u) << threads << " threads";
+    Scan("C:", 1, second);
+    EXPECT_EQ(second, first) << threads << " threads";
+    EXPECT_NE(std::find(first.begin(), first.end(), "C:\\DEEP\\D0\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\D8\\D9\\D10"),
+              first.end())
+        << threads << " threads";
+  }
+}
+
 // The workers stop reading ahead while what they read waits to be taken
 // past a budget, and go on as the scan takes it: with a budget of a few
 // entries they stop and start all the time, and the finds stay the same.
