@@ -39,17 +39,7 @@ old="$basedir/build/mrv"
 g++ -O2 -std=c++20 -o "$work/plain_walk" "$here/bench/speed/plain_walk.cpp"
 echo "mrv: $(git -C "$here" rev-parse --short HEAD), baseline: ${base:0:12}, $(nproc) cores"
 
-make_tree() {  # NAME ARGS...
-  local name="$1"
-  shift
-  if [ ! -f "$trees/$name.done" ]; then
-    mkdir -p "$trees"
-    rm -rf "${trees:?}/$name"
-    python3 "$here/../shared/bench/make-tree.py" "$trees/$name" "$@" >"$trees/$name.summary"
-    touch "$trees/$name.done"
-  fi
-  echo "$name: $(cat "$trees/$name.summary")"
-}
+. "$here/bench/lib.sh"
 
 # The commands, as text for alternate.sh; the report lands in $work.
 find_cmd() { echo "find $1 -maxdepth 13 \\( -name '.*' -type d -prune \\) -o -iname '*.txt' -size +0 -type f -print"; }
@@ -114,8 +104,8 @@ cold_run() {  # TREE
     "mrv=$drop $(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$drop $(mrv_cmd "$mrv" "$t" MRV_THREADS=1)"
 }
 
-make_tree default
-make_tree large --dirs 100000 --files 1000000
+echo "default: $(make_tree default)"
+echo "large: $(make_tree large --dirs 100000 --files 1000000)"
 for name in default large; do
   t="$(cd "$trees/$name" && pwd -P)"  # find and bfs do not enter a root that is a link
   echo "== $name tree"
