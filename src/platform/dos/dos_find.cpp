@@ -368,13 +368,12 @@ int TakeEntries(FindState& s) {
 
 // Opens and names the directory of the find.  Returns 0, or the status.
 int StartFind(FindState& s, std::string_view pattern) {
-  static thread_local DosPathParts path;
+  static thread_local PathPart last;
   int code = 0;
-  if (!SplitDosPath(pattern, path, code)) return 3;
-  if (path.parts.empty()) return 18;
-  s.dir = ResolveDirParts(path, path.parts.size() - 1, code);
-  if (!s.dir) return code;
-  NameFields(path.parts.back().upper, s.query.pattern);
+  s.dir = ResolveLastDir(pattern, last, code);
+  // A drive not in the table is no path.
+  if (!s.dir) return code == 15 ? 3 : code;
+  NameFields(last.upper, s.query.pattern);
   s.dirPath = HostPathOf(*s.dir);
   s.checkMounts = HoldsPseudoMounts(s.dirPath);
   s.dotsLeft = s.dir->parent ? 2 : 0;

@@ -31,6 +31,18 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The text of `rest` before its first separator, taken off `rest` with
+// that separator.
+std::string_view NextRawPart(std::string_view& rest) {
+  std::size_t cut = 0;
+  while (cut < rest.size() && !IsSeparator(rest[cut])) ++cut;
+  std::string_view raw = rest.substr(0, cut);
+  rest = cut == rest.size() ? std::string_view() : rest.substr(cut + 1);
+  return raw;
+}
+
 // True when every byte of `s`, upper-cased, may stand in an 8.3 name.
 bool AllShortChars(std::string_view s) {
   for (char c : s)
@@ -165,31 +177,25 @@ bool NodeNames(const HostDir* node, const DosPathParts& path, std::size_t count)
   return node && !node->parent && node->drive == path.drive;
 }
 
+// One component further from `node`: nullptr with the code when it does
+// not exist.
+HostDir* Step(HostDir* node, const std::string& part, int& code) {
+  if (part == ".") return node;
+  if (part == "..") return node->parent ? node->parent : node;
+  if (HostDir* kid = ExistingChild(*node, part)) return kid;
+  if (Names.lastDir == node && Names.lastDos.view() == part) return ChildNode(*node, part, Names.lastHost);
+  std::string host;
+  int failure = 0;
+  if (!LookupEntry(*node, part, host, failure)) {
+    code = failure ? failure : 3;
+    return nullptr;
+  }
+  return ChildNode(*node, part, host);
+}
+
 // Walks `count` components from `node`.
 HostDir* Walk(HostDir* node, const DosPathParts& path, std::size_t count, int& code) {
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string& part = path.parts[i].upper;
-    if (part == ".") continue;
-    if (part == "..") {
-      if (node->parent) node = node->parent;
-      continue;
-    }
-    if (HostDir* kid = ExistingChild(*node, part)) {
-      node = kid;
-      continue;
-    }
-    if (Names.lastDir == node && Names.lastDos.view() == part) {
-      node = ChildNode(*node, part, Names.lastHost);
-      continue;
-    }
-    std::string host;
-    int failure = 0;
-    if (!LookupEntry(*node, part, host, failure)) {
-      code = failure ? failure : 3;
-      return nullptr;
-    }
-    node = ChildNode(*node, part, host);
-  }
+  for (std::size_t i = 0; i < count && node; ++i) node = Step(node, path.parts[i].upper, code);
   return node;
 }
 
@@ -389,13 +395,9 @@ bool SplitDosPath(std::string_view path, DosPathParts& out, int& code) {
     out.drive = static_cast<int>(d - Dos.drives.data());
     path.remove_prefix(2);
   }
-  if (!path.empty() && (path[0] == '\\' || path[0] == '/')) out.absolute = true;
+  if (!path.empty() && IsSeparator(path[0])) out.absolute = true;
   while (!path.empty()) {
-    std::size_t cut = 0;
-    while (cut < path.size() && path[cut] != '\\' && path[cut] != '/') ++cut;
-    if (cut == path.size()) cut = std::string_view::npos;
-    std::string_view raw = path.substr(0, cut);
-    path = cut == std::string_view::npos ? std::string_view() : path.substr(cut + 1);
+    std::string_view raw = NextRawPart(path);
     if (raw.empty() && !path.empty()) continue;
     if (used == out.parts.size()) out.parts.emplace_back();
     CleanPart(raw, out.parts[used++]);
@@ -418,6 +420,86 @@ HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code)
   HostDir* node = Walk(RootDir(path.drive), path, count, code);
   if (node && slot < kCachedDirs) Names.dirCache[slot] = node;
   return node;
+}
+
+namespace {
+// The longest stretch of `dirText` the memo resolved: its index in the
+// memo's cuts, or -1 when not even the drive agrees.
+int AgreedCut(const FindPathMemo& memo, std::string_view dirText) {
+  const std::string_view known(memo.text);
+  const std::size_t common = static_cast<std::size_t>(
+      std::mismatch(known.begin(), known.end(), dirText.begin(), dirText.end()).first - known.begin());
+  for (std::size_t i = memo.cuts.size(); i-- > 0;) {
+    const std::size_t cut = memo.cuts[i];
+    if (cut <= common && (cut == dirText.size() || IsSeparator(dirText[cut]))) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The memo started afresh at the root of the drive `dirText` begins with;
+// false when that drive is not in the table.
+bool StartMemo(FindPathMemo& memo, std::string_view dirText) {
+  const DosDrive* d = FindDrive(dirText[0]);
+  if (!d) return false;
+  memo.text.assign(dirText.substr(0, 2));
+  memo.cuts.assign(1, 2);
+  memo.nodes.assign(1, RootDir(static_cast<int>(d - Dos.drives.data())));
+  return true;
+}
+
+// The directory of `dirText` ("D:\..." without its last separator), walked
+// from the memo's agreed stretch, the memo moved to it.
+HostDir* WalkFromMemo(std::string_view dirText, int& code) {
+  FindPathMemo& memo = Names.findPath;
+  int agreed = AgreedCut(memo, dirText);
+  if (agreed < 0) {
+    if (!StartMemo(memo, dirText)) {
+      code = 15;
+      return nullptr;
+    }
+    agreed = 0;
+  }
+  const std::size_t keep = static_cast<std::size_t>(agreed) + 1;
+  memo.cuts.resize(keep);
+  memo.nodes.resize(keep);
+  memo.text.resize(memo.cuts.back());
+  HostDir* node = memo.nodes.back();
+  static thread_local PathPart part;
+  // From one separator to the next; empty parts between two are skipped.
+  for (std::size_t at = memo.cuts.back(); at < dirText.size();) {
+    const std::size_t begin = at + 1;
+    std::size_t end = begin;
+    while (end < dirText.size() && !IsSeparator(dirText[end])) ++end;
+    at = end;
+    if (end == begin) continue;
+    CleanPart(dirText.substr(begin, end - begin), part);
+    node = Step(node, part.upper, code);
+    if (!node) return nullptr;
+    memo.text.append(dirText.substr(memo.text.size(), end - memo.text.size()));
+    memo.cuts.push_back(static_cast<uint32_t>(end));
+    memo.nodes.push_back(node);
+  }
+  return node;
+}
+}  // namespace
+
+HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code) {
+  path = path.substr(0, path.find('\0'));
+  std::size_t lastCut = path.find_last_of("\\/");
+  const bool memoable = path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]) && lastCut + 1 < path.size();
+  if (memoable) {
+    CleanPart(path.substr(lastCut + 1), last);
+    // A lone root with an empty last name has no component: the long way.
+    if (!last.given.empty()) return WalkFromMemo(path.substr(0, lastCut), code);
+  }
+  static thread_local DosPathParts parts;
+  if (!SplitDosPath(path, parts, code)) return nullptr;
+  if (parts.parts.empty()) {
+    code = 18;
+    return nullptr;
+  }
+  last = parts.parts.back();
+  return ResolveDirParts(parts, parts.parts.size() - 1, code);
 }
 
 bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName, int& failure) {

@@ -76,6 +76,18 @@ struct DosPathParts {
   std::vector<PathPart> parts;
 };
 
+// The directory part of the last path a find resolved, with the node its
+// text led to at each separator: the drive scan's finds go one level below
+// the one before, the search's move between neighbours in sorted order, so
+// most of each path was resolved a moment before.  A node never changes
+// once made, so the same text leads to the same node until every name is
+// forgotten.
+struct FindPathMemo {
+  std::string text;              // e.g. "D:\A\B" (no separator at the end)
+  std::vector<uint32_t> cuts;    // offsets in `text` of each separator, and its end
+  std::vector<HostDir*> nodes;   // the node the text before each cut leads to
+};
+
 struct DosNamesState {
   std::deque<HostDir> nodes;     // every node; addresses stay put
   std::vector<HostDir*> roots;   // per drive, made when first used
@@ -96,6 +108,7 @@ struct DosNamesState {
   unsigned generation = 1;  // changes when every name is forgotten
   // The directories the drive scan's finds read, in the scan's order.
   std::vector<HostDir*> scanned;
+  FindPathMemo findPath;
 };
 
 extern DosNamesState Names;
@@ -109,6 +122,14 @@ bool SplitDosPath(std::string_view path, DosPathParts& out, int& code);
 // Resolves the directory named by parts [0, count) of `path`.  nullptr with
 // 3 when a component does not exist.
 HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code);
+
+// Resolves the directory of `path` (every component but the last), as
+// SplitDosPath and ResolveDirParts do, and cleans the last component into
+// `last`.  nullptr with `code`: 15 for a drive not in the table, 18 for a
+// path of no component (a lone root), else as ResolveDirParts.  A path
+// with a drive from its root is resolved from the nodes of the last such
+// path as far as the two texts agree.
+HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code);
 
 // The host name of the entry `dosUpper` of `dir`: a name handed out before,
 // else one found by reading the directory (and then handed out).  False

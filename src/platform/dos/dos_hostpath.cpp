@@ -11,12 +11,10 @@ namespace {
 // matches already handed out there.
 bool LastFoundPath(std::string_view dosName, std::string& out) {
   if (!Names.lastEntryDir) return false;
-  static DosPathParts path;
+  static PathPart last;
   int code = 0;
-  if (!SplitDosPath(dosName, path, code) || path.parts.empty()) return false;
-  if (path.parts.back().upper != Names.lastEntryDos.view()) return false;
-  HostDir* dir = ResolveDirParts(path, path.parts.size() - 1, code);
-  if (dir != Names.lastEntryDir) return false;
+  HostDir* dir = ResolveLastDir(dosName, last, code);
+  if (!dir || dir != Names.lastEntryDir || last.upper != Names.lastEntryDos.view()) return false;
   // The find looked at the entry as it handed it out: no second look.
   out = HostJoin(HostPathOf(*dir), Names.lastEntryHost);
   return true;

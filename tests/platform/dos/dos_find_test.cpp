@@ -322,6 +322,41 @@ TEST_F(DosFind, NestedFindsRunSideBySide) {
   EXPECT_EQ(walk, (std::vector<std::string>{"A\\X", "A\\Y", "B\\Z"}));
 }
 
+// A find's directory is resolved from the nodes of the path before as far
+// as the two texts agree: every path, taken in this order (each beside,
+// below or above the one before it), must give what reading it whole gives.
+TEST_F(DosFind, EachPathGivesTheDirectoryItsWholeTextGives) {
+  for (const char* d : {"a/b/c", "a/bc", "ab", "Sub Dir/deep"}) std::filesystem::create_directories(root / d);
+  PutFile(root / "a/file.txt", "x");
+  const char* paths[] = {
+      "C:\\A\\B\\C\\*.*", "C:\\A\\B\\*.*", "C:\\A\\BC\\*.*", "C:\\AB\\*.*",  "C:\\A\\B\\C\\*.*",
+      "C:\\A\\B\\..\\BC\\*.*", "C:\\A\\.\\B\\*.*", "C:/A/B/C/*.TXT", "C:\\A\\\\B\\*.*", "c:\\a\\b\\*.*",
+      "C:\\ A \\B\\*.*", "C:\\SUBDIR~1\\DEEP\\*.*", "C:\\A\\NOPE\\*.*", "C:\\A\\B\\*.*", "C:\\A\\FILE.TXT\\*.*",
+      "C:\\A\\B\\", "C:\\", "C:\\   ", "C:\\*.*", "C:\\..\\A\\*.*", "Z:\\A\\*.*", "C:\\A\\B\\C",
+      "C:\\A\\B\\C\\*.*",
+  };
+  for (const char* p : paths) {
+    PathPart last;
+    int code = 0;
+    HostDir* got = ResolveLastDir(p, last, code);
+    DosPathParts whole;
+    int wholeCode = 0;
+    HostDir* want = nullptr;
+    if (SplitDosPath(p, whole, wholeCode)) {
+      if (whole.parts.empty()) wholeCode = 18;
+      else want = ResolveDirParts(whole, whole.parts.size() - 1, wholeCode);
+    }
+    EXPECT_EQ(got, want) << p << (got ? " gave " + HostPathOf(*got) : std::string(" gave none"))
+                         << (want ? ", whole " + HostPathOf(*want) : std::string(", whole none"));
+    if (!got && !want) {
+      EXPECT_EQ(code, wholeCode) << p;
+    }
+    if (got && want) {
+      EXPECT_EQ(last.upper, whole.parts.back().upper) << p;
+    }
+  }
+}
+
 // The first line of the file a DOS name opens, "-" when it opens none.
 std::string FirstLine(const std::string& dosName) {
   TextFile f;
