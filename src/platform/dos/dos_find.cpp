@@ -55,39 +55,17 @@ struct FindState {
 };
 
 namespace {
-// Listings of finds that ended, kept for the next finds' buffers.
-struct SpareBuffers {
-  std::vector<Listing> listings;
-  std::vector<std::vector<uint32_t>> orders;
-};
-SpareBuffers& Spares() {
-  static SpareBuffers spares;
-  return spares;
-}
-constexpr std::size_t kMaxSpares = 16;
-
-void TakeSpare(FindState& s) {
-  SpareBuffers& spares = Spares();
-  if (!spares.listings.empty()) {
-    s.listing = std::move(spares.listings.back());
-    spares.listings.pop_back();
-  }
-  if (!spares.orders.empty()) {
-    s.order = std::move(spares.orders.back());
-    spares.orders.pop_back();
-  }
-  s.listing.names.clear();
-  s.listing.entries.clear();
-  s.order.clear();
+// Buffers for a find that reads or unpacks its own listing (one that takes
+// a worker's listing takes its buffers with it).
+void TakeRoom(FindState& s) {
+  ListingBuffers room = TakeBuffers();
+  s.listing = std::move(room.listing);
+  s.order = std::move(room.order);
+  s.looks = std::move(room.looks);
 }
 
-void GiveSpare(FindState& s) {
-  SpareBuffers& spares = Spares();
-  // Buffers of huge directories are not kept.
-  if (spares.listings.size() < kMaxSpares && s.listing.names.capacity() <= (1u << 20)) {
-    spares.listings.push_back(std::move(s.listing));
-    spares.orders.push_back(std::move(s.order));
-  }
+void GiveRoomBack(FindState& s) {
+  GiveBackBuffers(ListingBuffers{std::move(s.listing), std::move(s.order), std::move(s.looks)});
   s.listing = Listing{};
   s.order = {};
   s.looks = {};
@@ -106,7 +84,7 @@ void FindState::Release() {
       ScanFindEnded(*job);
     }
   }
-  GiveSpare(*this);
+  GiveRoomBack(*this);
 }
 
 namespace {
@@ -292,8 +270,7 @@ bool FromSearchJob(FindState& s) {
       KeptPinVersion(d.kept) != d.pins.version || (d.parent && !Verified(*d.parent, epoch)))
     return false;
   s.listing = std::move(job->listing);
-  s.order.clear();
-  for (uint32_t i = 0; i < s.listing.entries.size(); ++i) s.order.push_back(i);
+  s.order = std::move(job->order);
   s.looks = std::move(job->looks);
   s.dots[0] = job->dots[0];
   s.dots[1] = job->dots[1];
@@ -316,6 +293,7 @@ bool FromKeptListing(FindState& s) {
     d.kept = KeptListing{};
     return false;
   }
+  TakeRoom(s);
   UnpackListing(d.kept, s.listing);
   s.pinsAtNaming = KeptPinVersion(d.kept);
   NameWithPins(s);
@@ -329,6 +307,7 @@ bool FromKeptListing(FindState& s) {
 // A direct read of the directory by its path.  Returns 0 or the status.
 int ReadDirectly(FindState& s) {
   HostDir& d = *s.dir;
+  TakeRoom(s);
   s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
   if (s.fd < 0) return OpenFailure(errno);
   s.lookFd = s.fd;
@@ -377,7 +356,6 @@ int StartFind(FindState& s, std::string_view pattern) {
   s.dirPath = HostPathOf(*s.dir);
   s.checkMounts = HoldsPseudoMounts(s.dirPath);
   s.dotsLeft = s.dir->parent ? 2 : 0;
-  TakeSpare(s);
   s.open = true;
   int status = TakeEntries(s);
   // Naming a huge directory takes a while too.

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/openat2.h>
@@ -88,9 +89,8 @@ HostDir* RootDir(int drive) {
   return root;
 }
 
-// The child node named `dos`, made with host name `host` when missing.
-HostDir* ChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
-  if (HostDir* kid = Names.children.Find(&dir, dos)) return kid;
+// A new child node of `dir` (none is named `dos` yet).
+HostDir* NewChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
   HostDir* child = NewNode();
   child->parent = &dir;
   child->hostName.assign(host);
@@ -98,6 +98,12 @@ HostDir* ChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
   child->drive = dir.drive;
   Names.children.Insert(child);
   return child;
+}
+
+// The child node named `dos`, made with host name `host` when missing.
+HostDir* ChildNode(HostDir& dir, std::string_view dos, std::string_view host) {
+  if (HostDir* kid = Names.children.Find(&dir, dos)) return kid;
+  return NewChildNode(dir, dos, host);
 }
 
 HostDir* ExistingChild(HostDir& dir, std::string_view dos) { return Names.children.Find(&dir, dos); }
@@ -183,14 +189,14 @@ HostDir* Step(HostDir* node, const std::string& part, int& code) {
   if (part == ".") return node;
   if (part == "..") return node->parent ? node->parent : node;
   if (HostDir* kid = ExistingChild(*node, part)) return kid;
-  if (Names.lastDir == node && Names.lastDos.view() == part) return ChildNode(*node, part, Names.lastHost);
+  if (Names.lastDir == node && Names.lastDos.view() == part) return NewChildNode(*node, part, Names.lastHost);
   std::string host;
   int failure = 0;
   if (!LookupEntry(*node, part, host, failure)) {
     code = failure ? failure : 3;
     return nullptr;
   }
-  return ChildNode(*node, part, host);
+  return NewChildNode(*node, part, host);
 }
 
 // Walks `count` components from `node`.
@@ -303,32 +309,51 @@ bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& 
 }
 }  // namespace
 
-std::size_t ChildTable::SlotOf(const HostDir* parent, std::string_view dos) const {
-  std::size_t h = reinterpret_cast<std::uintptr_t>(parent) * 0x9E3779B97F4A7C15ull;
+namespace {
+constexpr int kTagShift = 48;  // user-space addresses fit below bit 47
+constexpr uint64_t kAddressBits = (uint64_t{1} << kTagShift) - 1;
+
+HostDir* NodeIn(uint64_t slot) { return reinterpret_cast<HostDir*>(slot & kAddressBits); }
+}  // namespace
+
+uint64_t ChildTable::HashOf(const HostDir* parent, std::string_view dos) {
+  uint64_t h = reinterpret_cast<std::uintptr_t>(parent) * 0x9E3779B97F4A7C15ull;
   for (char c : dos) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return (h ^ (h >> 29)) & (slots_.size() - 1);
+  return h ^ (h >> 29);
 }
 
 HostDir* ChildTable::Find(const HostDir* parent, std::string_view dos) const {
   if (slots_.empty()) return nullptr;
-  for (std::size_t i = SlotOf(parent, dos);; i = (i + 1) & (slots_.size() - 1)) {
-    HostDir* d = slots_[i];
-    if (!d) return nullptr;
+  const uint64_t h = HashOf(parent, dos);
+  const uint64_t tag = h >> kTagShift;
+  for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+    const uint64_t slot = slots_[i];
+    if (slot == 0) return nullptr;
+    if (slot >> kTagShift != tag) continue;
+    HostDir* d = NodeIn(slot);
     if (d->parent == parent && d->dosName.view() == dos) return d;
   }
 }
 
+void ChildTable::Place(uint64_t slot) {
+  HostDir* d = NodeIn(slot);
+  std::size_t i = HashOf(d->parent, d->dosName.view()) & (slots_.size() - 1);
+  while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
+  slots_[i] = slot;
+}
+
 void ChildTable::Insert(HostDir* child) {
   if ((count_ + 1) * 2 > slots_.size()) {
-    std::vector<HostDir*> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
-    count_ = 0;
-    for (HostDir* d : old)
-      if (d) Insert(d);
+    std::vector<uint64_t> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, 0);
+    for (uint64_t slot : old)
+      if (slot) Place(slot);
   }
-  std::size_t i = SlotOf(child->parent, child->dosName.view());
-  while (slots_[i]) i = (i + 1) & (slots_.size() - 1);
-  slots_[i] = child;
+  const uint64_t address = reinterpret_cast<std::uintptr_t>(child);
+  // Linux maps no user memory above 2^47 unless asked to.
+  if (address > kAddressBits) std::abort();
+  const uint64_t tag = HashOf(child->parent, child->dosName.view()) >> kTagShift;
+  Place(tag << kTagShift | address);
   ++count_;
 }
 

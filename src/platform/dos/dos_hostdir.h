@@ -48,15 +48,19 @@ struct HostDir {
 };
 
 // Every subdirectory node by its parent and DOS name: an open-addressing
-// table of pointers (the keys are read from the nodes themselves).
+// table of pointers (the keys are read from the nodes themselves).  Each
+// slot holds 16 bits of its key's hash in the pointer's unused top bits, so
+// a probe reads a node only when those agree: the nodes lie all over the
+// heap, and each one read is a cache miss.
 class ChildTable {
  public:
   HostDir* Find(const HostDir* parent, std::string_view dos) const;
   void Insert(HostDir* child);
 
  private:
-  std::size_t SlotOf(const HostDir* parent, std::string_view dos) const;
-  std::vector<HostDir*> slots_;
+  static uint64_t HashOf(const HostDir* parent, std::string_view dos);
+  void Place(uint64_t slot);
+  std::vector<uint64_t> slots_;  // 0: empty
   std::size_t count_ = 0;
 };
 

@@ -35,9 +35,16 @@ std::string ParentOf(const std::string& path) {
   return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
+// Looked up by a view of the path: no copy of it for each directory.
+struct PathHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
+using PathSet = std::unordered_set<std::string, PathHash, std::equal_to<>>;
+
 struct MountTable {
-  std::unordered_set<std::string> points;
-  std::unordered_set<std::string> parents;
+  PathSet points;
+  PathSet parents;
 };
 
 // Never destroyed: the read-ahead workers may look at it until the very end.
@@ -77,6 +84,6 @@ std::string PseudoMountPoint(std::string_view line) {
   return Unescape(fields[4]);
 }
 
-bool IsPseudoMount(std::string_view hostPath) { return Table().points.count(std::string(hostPath)) != 0; }
+bool IsPseudoMount(std::string_view hostPath) { return Table().points.contains(hostPath); }
 
-bool HoldsPseudoMounts(std::string_view hostDir) { return Table().parents.count(std::string(hostDir)) != 0; }
+bool HoldsPseudoMounts(std::string_view hostDir) { return Table().parents.contains(hostDir); }

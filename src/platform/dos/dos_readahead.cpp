@@ -70,7 +70,11 @@ struct Pool {
   std::vector<std::thread> workers;
   int threads = 0;  // 0: not settled yet
 
+  // Buffers given back by the finds, for the next reads (under `lock`).
+  std::vector<ListingBuffers> bin;
+
   // Main thread only.
+  std::vector<ListingBuffers> givenBack;  // not yet put in the bin
   std::vector<std::unique_ptr<ReadJob>> roots;
   std::vector<HostDir*> plan;
   FindQuery planQuery;
@@ -365,6 +369,10 @@ void RunRead(ReadJob& job, bool onWorker) {
   }
   auto result = std::make_unique<ReadResult>();
   ReadResult& r = *result;
+  ListingBuffers room = TakeBuffers();
+  r.listing = std::move(room.listing);
+  r.order = std::move(room.order);
+  r.looks = std::move(room.looks);
   struct stat st;
   if (::fstat(fd, &st) == 0) {
     r.stamp = StampOf(st);
@@ -458,6 +466,11 @@ void RunSearch(SearchJob& job) {
   all.entries.clear();
   UnpackListing(dir.kept, all);
   MatchOrder(all, job.query, order);
+  ListingBuffers room = TakeBuffers();
+  job.listing = std::move(room.listing);
+  job.order = std::move(room.order);
+  job.looks = std::move(room.looks);
+  job.order.reserve(order.size());
   DirPlace place{-1, &path, HoldsPseudoMounts(path)};
   job.looks.reserve(order.size());
   for (uint32_t i : order) {
@@ -466,6 +479,7 @@ void RunSearch(SearchJob& job) {
       return;
     }
     const ListEntry& e = all.entries[i];
+    job.order.push_back(static_cast<uint32_t>(job.listing.entries.size()));
     job.listing.Add(all.HostName(e), e.type);
     ListEntry& copy = job.listing.entries.back();
     copy.dos = e.dos;
@@ -509,6 +523,56 @@ bool StampSettled(const DirStamp& stamp) {
   const int64_t ns = stamp.modified;
   const int64_t seconds = ns / kNano - (ns % kNano < 0 ? 1 : 0);
   return seconds + kSettleSeconds < now.tv_sec;
+}
+
+namespace {
+// Buffers past this many in the bin are freed: a run reads and hands back
+// at about the same pace, so the bin stays small unless reading stops.
+constexpr std::size_t kBinLimit = 512;
+// The main thread hands buffers back to the bin this many at a time, and a
+// thread takes this many from it at a time: one lock for all of them.
+constexpr std::size_t kBinBatch = 32;
+// Buffers that grew this large (a huge directory) are freed, not kept.
+constexpr std::size_t kLargestKept = 1u << 20;
+
+thread_local std::vector<ListingBuffers> Stash;  // taken from the bin, unused
+}  // namespace
+
+ListingBuffers TakeBuffers() {
+  if (Stash.empty()) {
+    Pool& pool = ThePool();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    std::size_t n = std::min(kBinBatch, pool.bin.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      Stash.push_back(std::move(pool.bin.back()));
+      pool.bin.pop_back();
+    }
+  }
+  if (Stash.empty()) return {};
+  ListingBuffers room = std::move(Stash.back());
+  Stash.pop_back();
+  return room;
+}
+
+void GiveBackBuffers(ListingBuffers&& spent) {
+  if (spent.listing.names.capacity() > kLargestKept) return;
+  spent.listing.names.clear();
+  spent.listing.entries.clear();
+  spent.order.clear();
+  spent.looks.clear();
+  Pool& pool = ThePool();
+  // On the main thread's own stash first: with no workers it is the only
+  // thread, and the bin needs no lock.
+  if (pool.workers.empty()) {
+    if (Stash.size() < kBinLimit) Stash.push_back(std::move(spent));
+    return;
+  }
+  pool.givenBack.push_back(std::move(spent));
+  if (pool.givenBack.size() < kBinBatch) return;
+  std::lock_guard<std::mutex> hold(pool.lock);
+  for (ListingBuffers& b : pool.givenBack)
+    if (pool.bin.size() < kBinLimit) pool.bin.push_back(std::move(b));
+  pool.givenBack.clear();
 }
 
 int ReadAheadThreads() { return Started().threads; }

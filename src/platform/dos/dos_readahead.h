@@ -49,6 +49,22 @@ inline constexpr int kJobQueued = 0;
 inline constexpr int kJobRunning = 1;
 inline constexpr int kJobDone = 2;
 
+// The buffers of a listing (its entries, which of them a find hands out,
+// their looks), passed between the finds and the workers so that each
+// thread reuses memory instead of freeing what another thread allocated:
+// such a free waits on the other thread's allocator lock.
+struct ListingBuffers {
+  Listing listing;
+  std::vector<uint32_t> order;
+  std::vector<EntryLook> looks;
+};
+
+// Buffers to fill, empty, with the room they had when given back (any
+// thread).
+ListingBuffers TakeBuffers();
+// Main thread: the buffers of a find that ended, for the next reads.
+void GiveBackBuffers(ListingBuffers&& spent);
+
 // What a read job found in its directory, until a find takes it.
 struct ReadResult {
   bool complete = false;  // read to the end
@@ -97,6 +113,7 @@ struct SearchJob {
   unsigned epoch = 0;
   bool checked = false;       // the directory is the one the listing was read from
   Listing listing;            // the matching entries only, in DOS name order
+  std::vector<uint32_t> order;   // each entry of `listing`, in order
   std::vector<EntryLook> looks;  // for each entry of `listing`
   EntryLook dots[2];          // '.' and '..'
 };
