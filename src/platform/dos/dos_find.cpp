@@ -349,11 +349,10 @@ int TakeEntries(FindState& s) {
 int StartFind(FindState& s, std::string_view pattern) {
   static thread_local PathPart last;
   int code = 0;
-  s.dir = ResolveLastDir(pattern, last, code);
+  s.dir = ResolveLastDir(pattern, last, code, s.dirPath);
   // A drive not in the table is no path.
   if (!s.dir) return code == 15 ? 3 : code;
   NameFields(last.upper, s.query.pattern);
-  s.dirPath = HostPathOf(*s.dir);
   s.checkMounts = HoldsPseudoMounts(s.dirPath);
   s.dotsLeft = s.dir->parent ? 2 : 0;
   s.open = true;

@@ -469,7 +469,21 @@ bool StartMemo(FindPathMemo& memo, std::string_view dirText) {
   memo.text.assign(dirText.substr(0, 2));
   memo.cuts.assign(1, 2);
   memo.nodes.assign(1, RootDir(static_cast<int>(d - Dos.drives.data())));
+  memo.host = HostPathOf(*memo.nodes[0]);
+  memo.hostCuts.assign(1, static_cast<uint32_t>(memo.host.size()));
   return true;
+}
+
+// `host`, the host path of `from`, made the host path of `to` (the same
+// node, a child of it, or any other), as HostPathOf gives it.
+void AppendHostPath(std::string& host, const HostDir& to, const HostDir* from) {
+  if (&to == from) return;
+  if (to.parent != from) {
+    host = HostPathOf(to);
+    return;
+  }
+  if (host != "/") host += '/';
+  host += to.hostName;
 }
 
 // The directory of `dirText` ("D:\..." without its last separator), walked
@@ -487,7 +501,9 @@ HostDir* WalkFromMemo(std::string_view dirText, int& code) {
   const std::size_t keep = static_cast<std::size_t>(agreed) + 1;
   memo.cuts.resize(keep);
   memo.nodes.resize(keep);
+  memo.hostCuts.resize(keep);
   memo.text.resize(memo.cuts.back());
+  memo.host.resize(memo.hostCuts.back());
   HostDir* node = memo.nodes.back();
   static thread_local PathPart part;
   // From one separator to the next; empty parts between two are skipped.
@@ -503,19 +519,25 @@ HostDir* WalkFromMemo(std::string_view dirText, int& code) {
     memo.text.append(dirText.substr(memo.text.size(), end - memo.text.size()));
     memo.cuts.push_back(static_cast<uint32_t>(end));
     memo.nodes.push_back(node);
+    AppendHostPath(memo.host, *node, memo.nodes[memo.nodes.size() - 2]);
+    memo.hostCuts.push_back(static_cast<uint32_t>(memo.host.size()));
   }
   return node;
 }
 }  // namespace
 
-HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code) {
+HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code, std::string& hostPath) {
   path = path.substr(0, path.find('\0'));
   std::size_t lastCut = path.find_last_of("\\/");
   const bool memoable = path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]) && lastCut + 1 < path.size();
   if (memoable) {
     CleanPart(path.substr(lastCut + 1), last);
     // A lone root with an empty last name has no component: the long way.
-    if (!last.given.empty()) return WalkFromMemo(path.substr(0, lastCut), code);
+    if (!last.given.empty()) {
+      HostDir* dir = WalkFromMemo(path.substr(0, lastCut), code);
+      if (dir) hostPath = Names.findPath.host;
+      return dir;
+    }
   }
   static thread_local DosPathParts parts;
   if (!SplitDosPath(path, parts, code)) return nullptr;
@@ -524,7 +546,9 @@ HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code) {
     return nullptr;
   }
   last = parts.parts.back();
-  return ResolveDirParts(parts, parts.parts.size() - 1, code);
+  HostDir* dir = ResolveDirParts(parts, parts.parts.size() - 1, code);
+  if (dir) hostPath = HostPathOf(*dir);
+  return dir;
 }
 
 bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName, int& failure) {

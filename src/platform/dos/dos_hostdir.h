@@ -90,6 +90,8 @@ struct FindPathMemo {
   std::string text;              // e.g. "D:\A\B" (no separator at the end)
   std::vector<uint32_t> cuts;    // offsets in `text` of each separator, and its end
   std::vector<HostDir*> nodes;   // the node the text before each cut leads to
+  std::string host;              // the host path of the last node
+  std::vector<uint32_t> hostCuts;  // the length of the host path of each node
 };
 
 struct DosNamesState {
@@ -132,8 +134,9 @@ HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code)
 // `last`.  nullptr with `code`: 15 for a drive not in the table, 18 for a
 // path of no component (a lone root), else as ResolveDirParts.  A path
 // with a drive from its root is resolved from the nodes of the last such
-// path as far as the two texts agree.
-HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code);
+// path as far as the two texts agree.  `hostPath` gets the directory's
+// host path (HostPathOf).
+HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code, std::string& hostPath);
 
 // The host name of the entry `dosUpper` of `dir`: a name handed out before,
 // else one found by reading the directory (and then handed out).  False

@@ -13,10 +13,11 @@ bool LastFoundPath(std::string_view dosName, std::string& out) {
   if (!Names.lastEntryDir) return false;
   static PathPart last;
   int code = 0;
-  HostDir* dir = ResolveLastDir(dosName, last, code);
+  static std::string dirPath;
+  HostDir* dir = ResolveLastDir(dosName, last, code, dirPath);
   if (!dir || dir != Names.lastEntryDir || last.upper != Names.lastEntryDos.view()) return false;
   // The find looked at the entry as it handed it out: no second look.
-  out = HostJoin(HostPathOf(*dir), Names.lastEntryHost);
+  out = HostJoin(dirPath, Names.lastEntryHost);
   return true;
 }
 }  // namespace

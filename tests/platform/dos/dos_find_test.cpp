@@ -335,10 +335,11 @@ TEST_F(DosFind, EachPathGivesTheDirectoryItsWholeTextGives) {
       "C:\\A\\B\\", "C:\\", "C:\\   ", "C:\\*.*", "C:\\..\\A\\*.*", "Z:\\A\\*.*", "C:\\A\\B\\C",
       "C:\\A\\B\\C\\*.*",
   };
-  for (const char* p : paths) {
+  auto check = [](const char* p) {
     PathPart last;
     int code = 0;
-    HostDir* got = ResolveLastDir(p, last, code);
+    std::string host;
+    HostDir* got = ResolveLastDir(p, last, code, host);
     DosPathParts whole;
     int wholeCode = 0;
     HostDir* want = nullptr;
@@ -353,8 +354,13 @@ TEST_F(DosFind, EachPathGivesTheDirectoryItsWholeTextGives) {
     }
     if (got && want) {
       EXPECT_EQ(last.upper, whole.parts.back().upper) << p;
+      EXPECT_EQ(host, HostPathOf(*want)) << p;
     }
-  }
+  };
+  for (const char* p : paths) check(p);
+  // A drive whose root is the host's root.
+  StartDrives("C=" + root.path + ";D=/", root.path);
+  for (const char* p : {"D:\\TMP\\*.*", "D:\\*.*", "D:\\TMP\\..\\TMP\\*.*", "D:\\..\\TMP\\*.*"}) check(p);
 }
 
 // The first line of the file a DOS name opens, "-" when it opens none.
