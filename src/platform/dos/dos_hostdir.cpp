@@ -76,6 +76,31 @@ void CleanPart(std::string_view raw, PathPart& p) {
   UpperAscii(p.upper);
 }
 
+// The upper-cased form CleanPart gives `raw`, quickly for the names finds
+// hand out (already upper case, unpadded, 8.3): those stand as they are.
+void UpperPart(std::string_view raw, std::string& upper) {
+  std::size_t dot = std::string_view::npos;
+  bool plain = raw.size() <= kNameLength + 1 + kExtLength && raw != "." && raw != "..";
+  for (std::size_t i = 0; plain && i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c == '.') {
+      plain = dot == std::string_view::npos && i <= kNameLength;
+      dot = i;
+    } else {
+      plain = c != ' ' && !(c >= 'a' && c <= 'z');
+    }
+  }
+  const std::size_t extLength = dot == std::string_view::npos ? 0 : raw.size() - dot - 1;
+  const bool fits = dot == std::string_view::npos ? raw.size() <= kNameLength : extLength >= 1 && extLength <= kExtLength;
+  if (plain && fits) {
+    upper.assign(raw);
+    return;
+  }
+  static thread_local PathPart part;
+  CleanPart(raw, part);
+  upper.assign(part.upper);
+}
+
 HostDir* NewNode() { return &Names.nodes.emplace_back(); }
 
 HostDir* RootDir(int drive) {
@@ -452,8 +477,12 @@ namespace {
 // memo's cuts, or -1 when not even the drive agrees.
 int AgreedCut(const FindPathMemo& memo, std::string_view dirText) {
   const std::string_view known(memo.text);
-  const std::size_t common = static_cast<std::size_t>(
-      std::mismatch(known.begin(), known.end(), dirText.begin(), dirText.end()).first - known.begin());
+  // Most often the new path is the last one or goes on below it.
+  const std::size_t common =
+      dirText.starts_with(known)
+          ? known.size()
+          : static_cast<std::size_t>(
+                std::mismatch(known.begin(), known.end(), dirText.begin(), dirText.end()).first - known.begin());
   for (std::size_t i = memo.cuts.size(); i-- > 0;) {
     const std::size_t cut = memo.cuts[i];
     if (cut <= common && (cut == dirText.size() || IsSeparator(dirText[cut]))) return static_cast<int>(i);
@@ -505,7 +534,7 @@ HostDir* WalkFromMemo(std::string_view dirText, int& code) {
   memo.text.resize(memo.cuts.back());
   memo.host.resize(memo.hostCuts.back());
   HostDir* node = memo.nodes.back();
-  static thread_local PathPart part;
+  static thread_local std::string upper;
   // From one separator to the next; empty parts between two are skipped.
   for (std::size_t at = memo.cuts.back(); at < dirText.size();) {
     const std::size_t begin = at + 1;
@@ -513,8 +542,8 @@ HostDir* WalkFromMemo(std::string_view dirText, int& code) {
     while (end < dirText.size() && !IsSeparator(dirText[end])) ++end;
     at = end;
     if (end == begin) continue;
-    CleanPart(dirText.substr(begin, end - begin), part);
-    node = Step(node, part.upper, code);
+    UpperPart(dirText.substr(begin, end - begin), upper);
+    node = Step(node, upper, code);
     if (!node) return nullptr;
     memo.text.append(dirText.substr(memo.text.size(), end - memo.text.size()));
     memo.cuts.push_back(static_cast<uint32_t>(end));
@@ -528,10 +557,20 @@ HostDir* WalkFromMemo(std::string_view dirText, int& code) {
 
 HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code, std::string& hostPath) {
   path = path.substr(0, path.find('\0'));
-  std::size_t lastCut = path.find_last_of("\\/");
-  const bool memoable = path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]) && lastCut + 1 < path.size();
+  std::size_t lastCut = path.size();
+  while (lastCut > 0 && !IsSeparator(path[lastCut - 1])) --lastCut;
+  const bool memoable = path.size() >= 3 && path[1] == ':' && IsSeparator(path[2]) && lastCut < path.size();
   if (memoable) {
-    CleanPart(path.substr(lastCut + 1), last);
+    // Every find of a search has the same last component.
+    FindPathMemo& memo = Names.findPath;
+    std::string_view lastRaw = path.substr(lastCut);
+    if (!memo.lastCleaned || memo.lastRaw != lastRaw) {
+      memo.lastRaw.assign(lastRaw);
+      CleanPart(lastRaw, memo.last);
+      memo.lastCleaned = true;
+    }
+    last = memo.last;
+    --lastCut;  // onto the separator
     // A lone root with an empty last name has no component: the long way.
     if (!last.given.empty()) {
       HostDir* dir = WalkFromMemo(path.substr(0, lastCut), code);

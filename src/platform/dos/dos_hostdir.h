@@ -92,6 +92,10 @@ struct FindPathMemo {
   std::vector<HostDir*> nodes;   // the node the text before each cut leads to
   std::string host;              // the host path of the last node
   std::vector<uint32_t> hostCuts;  // the length of the host path of each node
+  // The last component of the last path, as given and as cleaned.
+  bool lastCleaned = false;
+  std::string lastRaw;
+  PathPart last;
 };
 
 struct DosNamesState {

@@ -333,7 +333,8 @@ TEST_F(DosFind, EachPathGivesTheDirectoryItsWholeTextGives) {
       "C:\\A\\B\\..\\BC\\*.*", "C:\\A\\.\\B\\*.*", "C:/A/B/C/*.TXT", "C:\\A\\\\B\\*.*", "c:\\a\\b\\*.*",
       "C:\\ A \\B\\*.*", "C:\\SUBDIR~1\\DEEP\\*.*", "C:\\A\\NOPE\\*.*", "C:\\A\\B\\*.*", "C:\\A\\FILE.TXT\\*.*",
       "C:\\A\\B\\", "C:\\", "C:\\   ", "C:\\*.*", "C:\\..\\A\\*.*", "Z:\\A\\*.*", "C:\\A\\B\\C",
-      "C:\\A\\B\\C\\*.*",
+      "C:\\A\\B\\C\\*.*", "C:\\A.\\B\\*.*", "C:\\AB.\\*.*", "C:\\A\\BCXXXXXXXX\\*.*", "C:\\A\\B.\\C\\*.*",
+      "C:\\.A\\*.*", "C:\\A..B\\*.*", "C:\\A\\BC.X.Y\\*.*", "C:\\A\\B\\C.\\*.*",
   };
   auto check = [](const char* p) {
     PathPart last;
