@@ -30,6 +30,17 @@ void NextRow() {
   }
 }
 
+// Puts a character at the cursor and moves on.
+void PutCell(uint8_t ch, uint8_t attr) {
+  Con.cells[Con.row - 1][Con.col - 1] = Cell{ch, attr};
+  if (++Con.col > kScreenCols) {
+    Con.col = 1;
+    NextRow();
+  }
+}
+
+bool IsControlCode(uint8_t ch) { return ch == 7 || ch == 8 || ch == 10 || ch == 13; }
+
 // Puts one byte at the cursor, with the actions of the four control codes.
 void PutByte(uint8_t ch) {
   switch (ch) {
@@ -49,11 +60,7 @@ void PutByte(uint8_t ch) {
     default:
       break;
   }
-  Con.cells[Con.row - 1][Con.col - 1] = Cell{ch, CurrentAttr()};
-  if (++Con.col > kScreenCols) {
-    Con.col = 1;
-    NextRow();
-  }
+  PutCell(ch, CurrentAttr());
 }
 
 // Ctrl-Break: once pending, the next console operation ends the program.
@@ -157,7 +164,13 @@ void SetBackColor(int color) { Con.back = static_cast<uint8_t>(color & 0x07); }
 
 void ConWrite(std::string_view bytes) {
   CheckBreak();
-  for (char c : bytes) PutByte(static_cast<uint8_t>(c));
+  // The colours stay as they are for the whole text.
+  const uint8_t attr = CurrentAttr();
+  for (char c : bytes) {
+    const auto ch = static_cast<uint8_t>(c);
+    if (IsControlCode(ch)) PutByte(ch);
+    else PutCell(ch, attr);
+  }
   ++Con.changes;
   TermTick();
 }
