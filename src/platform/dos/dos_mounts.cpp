@@ -1,6 +1,7 @@
 // Pseudo filesystem mount points, read once from /proc/self/mountinfo.
 #include "platform/dos/dos_mounts.h"
 
+#include <bitset>
 #include <fstream>
 #include <unordered_set>
 
@@ -42,9 +43,15 @@ struct PathHash {
 };
 using PathSet = std::unordered_set<std::string, PathHash, std::equal_to<>>;
 
+// Paths longer than this are never looked up: no mount point's parent is.
+constexpr std::size_t kLengthsKept = 4096;
+
 struct MountTable {
   PathSet points;
   PathSet parents;
+  // Which lengths the parents' paths have: most directories' paths have
+  // none of them, and are told apart without hashing the path.
+  std::bitset<kLengthsKept> parentLengths;
 };
 
 // Never destroyed: the read-ahead workers may look at it until the very end.
@@ -56,7 +63,9 @@ const MountTable& Table() {
     while (std::getline(in, line)) {
       std::string point = PseudoMountPoint(line);
       if (point.empty() || point == "/") continue;
-      t.parents.insert(ParentOf(point));
+      std::string parent = ParentOf(point);
+      if (parent.size() < kLengthsKept) t.parentLengths.set(parent.size());
+      t.parents.insert(std::move(parent));
       t.points.insert(std::move(point));
     }
     return t;
@@ -86,4 +95,7 @@ std::string PseudoMountPoint(std::string_view line) {
 
 bool IsPseudoMount(std::string_view hostPath) { return Table().points.contains(hostPath); }
 
-bool HoldsPseudoMounts(std::string_view hostDir) { return Table().parents.contains(hostDir); }
+bool HoldsPseudoMounts(std::string_view hostDir) {
+  const MountTable& t = Table();
+  return hostDir.size() < kLengthsKept && t.parentLengths.test(hostDir.size()) && t.parents.contains(hostDir);
+}
