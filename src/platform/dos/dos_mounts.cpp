@@ -95,7 +95,10 @@ std::string PseudoMountPoint(std::string_view line) {
 
 bool IsPseudoMount(std::string_view hostPath) { return Table().points.contains(hostPath); }
 
+bool MayHoldPseudoMounts(std::size_t pathLength) {
+  return pathLength < kLengthsKept && Table().parentLengths.test(pathLength);
+}
+
 bool HoldsPseudoMounts(std::string_view hostDir) {
-  const MountTable& t = Table();
-  return hostDir.size() < kLengthsKept && t.parentLengths.test(hostDir.size()) && t.parents.contains(hostDir);
+  return MayHoldPseudoMounts(hostDir.size()) && Table().parents.contains(hostDir);
 }

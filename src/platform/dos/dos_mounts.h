@@ -12,6 +12,10 @@ bool IsPseudoMount(std::string_view hostPath);
 // (only then need its entries be checked one by one).
 bool HoldsPseudoMounts(std::string_view hostDir);
 
+// False when no directory whose host path has this length holds a pseudo
+// filesystem's mount point: most are told apart without their path.
+bool MayHoldPseudoMounts(std::size_t pathLength);
+
 // The mount point of one line of /proc/self/mountinfo when its filesystem
 // type is a pseudo one; empty otherwise.  (Octal escapes such as \040 are
 // decoded.)

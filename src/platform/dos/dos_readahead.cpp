@@ -341,6 +341,18 @@ std::string JobPath(const ReadJob& job) {
   return path;
 }
 
+// The length of JobPath(job), worked out without making it.
+std::size_t JobPathLength(const ReadJob& job) {
+  if (!job.parent) return job.hostName.size();
+  const std::size_t above = JobPathLength(*job.parent);
+  const ReadJob* root = &job;
+  while (root->parent) root = root->parent;
+  // A separator after every name but a root that ends in one.
+  const bool rootEndsInSlash = !root->hostName.empty() && root->hostName.back() == '/';
+  const bool separator = above == 0 || !(job.parent == root && rootEndsInSlash);
+  return above + (separator ? 1 : 0) + job.hostName.size();
+}
+
 void DropFdUse(ReadJob& job) {
   if (job.fdUsers.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     ::close(job.fd);
@@ -383,8 +395,15 @@ void RunRead(ReadJob& job, bool onWorker) {
   r.complete = ReadListing(fd, r.listing, onWorker ? &Abandon : nullptr);
   static const PinTable kNoPins;
   AssignNames(r.listing, kNoPins);
-  std::string path = JobPath(job);
-  DirPlace place{fd, &path, HoldsPseudoMounts(path)};
+  // Entries are looked at beside the open directory: its path is needed
+  // only where a pseudo filesystem may be mounted in it.
+  std::string path;
+  bool mounts = false;
+  if (MayHoldPseudoMounts(JobPathLength(job))) {
+    path = JobPath(job);
+    mounts = HoldsPseudoMounts(path);
+  }
+  DirPlace place{fd, &path, mounts};
   const FindQuery query = ScanQuery();
   MatchOrder(r.listing, query, r.order);
   r.looks.reserve(r.order.size());

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_find.h"
 #include "platform/dos/dos_hostdir.h"
+#include "platform/dos/dos_mounts.h"
 #include "platform/dos/dos_names.h"
 #include "support/dos_fixture.h"
 #include "support/handles_fixture.h"
@@ -167,6 +168,14 @@ TEST_F(DosFind, PseudoFilesystemsAreSystemDirectories) {
   auto scan = FindAll("C:\\*.*", 16 | kFindDirectoriesOnly);
   EXPECT_FALSE(scan.count("PROC"));
   EXPECT_FALSE(scan.count("SYS"));
+  // Below the root, where the scan's find takes the directory read ahead
+  // and looked at beside its parent.
+  if (IsPseudoMount("/dev/pts")) {
+    EXPECT_FALSE(FindAll("C:\\DEV\\*.*", 16 | kFindDirectoriesOnly).count("PTS"));
+    auto dev = FindAll("C:\\DEV\\*.*", 63 | kFindDirectoriesOnly);
+    ASSERT_TRUE(dev.count("PTS"));
+    EXPECT_EQ(dev["PTS"].attr & kAttrSystem, kAttrSystem);
+  }
 }
 
 TEST_F(DosFind, SizesPastFourGigabytes) {
