@@ -263,7 +263,7 @@ bool FromSearchJob(FindState& s) {
   const unsigned epoch = ChangeEpoch();
   if (!SearchPlanned(s.query)) PlanSearch(Names.scanned, s.query);
   TopUpSearch(d.planIndex);
-  std::shared_ptr<SearchJob> job = std::move(d.search);
+  std::shared_ptr<SearchJob> job = TakeSearchJob(d);
   if (!job) return false;
   SettleSearch(*job);
   if (!job->checked || job->epoch != epoch || !(job->query == s.query) || !d.kept ||

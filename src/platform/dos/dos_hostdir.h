@@ -29,9 +29,10 @@ struct SearchJob;
 // A host directory reached by a DOS path.  Only what keeps names stable is
 // kept: the names handed out for its entries and the subdirectories walked
 // through; between the drive scan's find of it and the search's, the
-// listing that the first one read; and what was read ahead for it.
-// The fields are laid out without padding holes: a large tree has a node
-// for every directory, and at 168 bytes three fit where two did.
+// listing that the first one read; and its read ahead for the scan (the
+// search's looks ahead are held by the search's plan, for the few
+// directories ahead of it).  The fields are laid out without padding
+// holes: a large tree has a node for every directory.
 struct HostDir {
   HostDir* parent = nullptr;
   std::string hostName;  // its name in the parent; a drive root: its host path
@@ -43,7 +44,6 @@ struct HostDir {
   PinTable pins;
   KeptListing kept;
   ReadJob* job = nullptr;        // its read for the drive scan, when one was made
-  std::shared_ptr<SearchJob> search;  // its look ahead for the search, when one was made
   DirStamp stamp;
 };
 

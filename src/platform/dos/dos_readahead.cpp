@@ -3,6 +3,8 @@
 #include "platform/dos/dos_readahead.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 #include <climits>
 #include <sys/syscall.h>
 #include <linux/futex.h>
@@ -77,6 +79,11 @@ struct Pool {
   std::vector<ListingBuffers> givenBack;  // not yet put in the bin
   std::vector<std::unique_ptr<ReadJob>> roots;
   std::vector<HostDir*> plan;
+  // The search jobs made and not yet taken, of the plan's directories from
+  // `aheadFirst` on (null where none was made): the search takes them in
+  // the plan's order, so only its window ahead is held.
+  std::deque<std::shared_ptr<SearchJob>> ahead;
+  std::size_t aheadFirst = 0;
   FindQuery planQuery;
   unsigned planEpoch = 0;
   bool planned = false;
@@ -153,15 +160,15 @@ void WakeFor(Pool& pool, std::size_t jobs) {
 // The search's order among siblings: a directory's own path sorts by its
 // name, its subtree's paths by its name and the separator after it, so a
 // directory whose name is a prefix of a sibling's (ALPHA, ALPHA1) comes
-// first but its subtree after the sibling's.
-struct SiblingItem {
-  const HostDir* dir;
-  uint32_t index;
-  bool subtree;
-};
+// first but its subtree after the sibling's.  An item is a directory's
+// index in the plan's list twice over, the low bit set for its subtree.
+using SiblingItem = uint32_t;
 
-bool ItemBefore(const SiblingItem& a, const SiblingItem& b) {
-  std::string_view x = a.dir->dosName.view(), y = b.dir->dosName.view();
+uint32_t DirOf(SiblingItem item) { return item >> 1; }
+bool IsSubtree(SiblingItem item) { return (item & 1) != 0; }
+
+bool ItemBefore(const HostDir& a, bool aSubtree, const HostDir& b, bool bSubtree) {
+  std::string_view x = a.dosName.view(), y = b.dosName.view();
   std::size_t n = std::min(x.size(), y.size());
   for (std::size_t i = 0; i < n; ++i)
     if (x[i] != y[i]) return static_cast<unsigned char>(x[i]) < static_cast<unsigned char>(y[i]);
@@ -171,53 +178,87 @@ bool ItemBefore(const SiblingItem& a, const SiblingItem& b) {
     if (name.size() > n) return static_cast<unsigned char>(name[n]) + 1;
     return subtree ? '\\' + 1 : 0;
   };
-  int p = next(x, a.subtree), q = next(y, b.subtree);
+  int p = next(x, aSubtree), q = next(y, bSubtree);
   return p < q;
 }
 
 // The scanned directories with a kept listing, each once, in the order the
 // search takes them: their DOS paths sorted byte by byte, drives by letter.
+// Every directory's items sit in one array, grouped by parent (a counting
+// sort) and sorted within each group: a few words per directory, no list
+// of its own.
 std::vector<HostDir*> SearchOrder(const std::vector<HostDir*>& scanned) {
   constexpr uint32_t kNone = UINT32_MAX;
   std::vector<HostDir*> dirs;
+  dirs.reserve(scanned.size());
   for (HostDir* d : scanned) d->planIndex = kNone;
   for (HostDir* d : scanned) {
     if (!d->kept || d->planIndex != kNone) continue;
     d->planIndex = static_cast<uint32_t>(dirs.size());
     dirs.push_back(d);
   }
-  // Per directory the items of its children; the tops (drive roots, or
-  // directories whose parent is not in the plan) in a list of their own.
-  std::vector<std::vector<SiblingItem>> kids(dirs.size());
-  std::vector<SiblingItem> tops;
-  for (uint32_t i = 0; i < dirs.size(); ++i) {
-    HostDir* parent = dirs[i]->parent;
-    bool listed = parent && parent->planIndex < dirs.size() && dirs[parent->planIndex] == parent;
-    auto& list = listed ? kids[parent->planIndex] : tops;
-    list.push_back({dirs[i], i, false});
-    list.push_back({dirs[i], i, true});
+  const auto n = static_cast<uint32_t>(dirs.size());
+  // The group of a directory's items: its parent's index, or n for the tops
+  // (drive roots, or directories whose parent is not in the plan).
+  auto groupOf = [&](uint32_t i) {
+    const HostDir* parent = dirs[i]->parent;
+    bool listed = parent && parent->planIndex < n && dirs[parent->planIndex] == parent;
+    return listed ? parent->planIndex : n;
+  };
+  // Group g's items are items[g ? end[g - 1] : 0, end[g]): the counts
+  // summed give each group's start, which filling moves to its end; a
+  // group's items come in the order of their directories.
+  std::vector<uint32_t> end(static_cast<std::size_t>(n) + 1, 0);
+  for (uint32_t i = 0; i < n; ++i) end[groupOf(i)] += 2;
+  uint32_t sum = 0;
+  for (uint32_t& at : end) sum += std::exchange(at, sum);
+  std::vector<SiblingItem> items(2 * static_cast<std::size_t>(n));
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t& at = end[groupOf(i)];
+    items[at++] = 2 * i;
+    items[at++] = 2 * i + 1;
   }
-  for (auto& list : kids) std::sort(list.begin(), list.end(), ItemBefore);
-  std::stable_sort(tops.begin(), tops.end(), [](const SiblingItem& a, const SiblingItem& b) {
-    char x = Dos.drives[static_cast<std::size_t>(a.dir->drive)].letter;
-    char y = Dos.drives[static_cast<std::size_t>(b.dir->drive)].letter;
+  auto before = [&](SiblingItem a, SiblingItem b) {
+    return ItemBefore(*dirs[DirOf(a)], IsSubtree(a), *dirs[DirOf(b)], IsSubtree(b));
+  };
+  auto group = [&](uint32_t g) {
+    return std::make_pair(items.begin() + (g ? end[g - 1] : 0), items.begin() + end[g]);
+  };
+  for (uint32_t g = 0; g < n; ++g) {
+    auto [first, last] = group(g);
+    std::sort(first, last, before);
+  }
+  auto [topsFirst, topsLast] = group(n);
+  std::stable_sort(topsFirst, topsLast, [&](SiblingItem a, SiblingItem b) {
+    char x = Dos.drives[static_cast<std::size_t>(dirs[DirOf(a)]->drive)].letter;
+    char y = Dos.drives[static_cast<std::size_t>(dirs[DirOf(b)]->drive)].letter;
     if (x != y) return x < y;
-    return ItemBefore(a, b);
+    return before(a, b);
   });
   std::vector<HostDir*> order;
-  order.reserve(dirs.size());
-  std::vector<SiblingItem> stack(tops.rbegin(), tops.rend());
+  order.reserve(n);
+  std::vector<SiblingItem> stack(std::make_reverse_iterator(topsLast), std::make_reverse_iterator(topsFirst));
   while (!stack.empty()) {
     SiblingItem item = stack.back();
     stack.pop_back();
-    if (!item.subtree) {
-      order.push_back(dirs[item.index]);
+    if (!IsSubtree(item)) {
+      order.push_back(dirs[DirOf(item)]);
       continue;
     }
-    const auto& list = kids[item.index];
-    stack.insert(stack.end(), list.rbegin(), list.rend());
+    auto [first, last] = group(DirOf(item));
+    stack.insert(stack.end(), std::make_reverse_iterator(last), std::make_reverse_iterator(first));
   }
   return order;
+}
+
+// Lets go of the first search job held ahead: not started when it is
+// still queued, else waited for (it looks at a kept listing, which may be
+// dropped once the job is let go).
+void DropFirstAhead(Pool& pool) {
+  if (SearchJob* job = pool.ahead.front().get())
+    if (!Claim(job->state)) WaitDone(job->state);
+  pool.ahead.pop_front();
+  ++pool.aheadFirst;
 }
 
 // Ends the jobs of the search plan: the queued ones are not started, the
@@ -229,11 +270,10 @@ void DropSearchJobs(Pool& pool) {
     pool.searches.clear();
     pool.idle.wait(hold, [&] { return pool.searchesBusy == 0; });
   }
-  for (HostDir* dir : pool.plan) {
-    if (!dir->search) continue;
-    if (!Claim(dir->search->state)) WaitDone(dir->search->state);
-    dir->search.reset();
-  }
+  while (!pool.ahead.empty()) DropFirstAhead(pool);
+  // Nothing of the plan is issued now.
+  pool.aheadFirst = 0;
+  pool.issued = 0;
 }
 
 void WorkerLoop(Pool& pool) {
@@ -648,6 +688,14 @@ std::size_t ReadJobsAliveForTest() {
   return alive;
 }
 
+std::vector<std::string> SearchPlanForTest() {
+  std::vector<std::string> paths;
+  const Pool& pool = ThePool();
+  if (pool.planned)
+    for (const HostDir* dir : pool.plan) paths.push_back(DosPathOf(*dir));
+  return paths;
+}
+
 void SetReadAheadThreads(int threads) {
   Pool& pool = ThePool();
   ForgetNames();
@@ -800,17 +848,33 @@ void TopUpSearch(std::size_t planIndex) {
   std::size_t first = pool.issued;
   for (; pool.issued < until; ++pool.issued) {
     HostDir* dir = pool.plan[pool.issued];
-    if (!dir->kept || dir->search) continue;
-    dir->search = std::make_shared<SearchJob>();
-    dir->search->dir = dir;
-    dir->search->query = pool.planQuery;
-    dir->search->epoch = pool.planEpoch;
+    std::shared_ptr<SearchJob>& job = pool.ahead.emplace_back();
+    if (!dir->kept) continue;
+    job = std::make_shared<SearchJob>();
+    job->dir = dir;
+    job->query = pool.planQuery;
+    job->epoch = pool.planEpoch;
   }
   std::lock_guard<std::mutex> hold(pool.lock);
   std::size_t queued = pool.searches.size();
-  for (std::size_t i = first; i < until; ++i)
-    if (pool.plan[i]->search && pool.plan[i]->search->state.load() == kJobQueued) pool.searches.push_back(pool.plan[i]->search);
+  for (std::size_t i = first; i < until; ++i) {
+    const std::shared_ptr<SearchJob>& job = pool.ahead[i - pool.aheadFirst];
+    if (job && job->state.load() == kJobQueued) pool.searches.push_back(job);
+  }
   WakeFor(pool, pool.searches.size() - queued);
+}
+
+std::shared_ptr<SearchJob> TakeSearchJob(const HostDir& dir) {
+  Pool& pool = ThePool();
+  const std::size_t at = dir.planIndex;
+  if (!pool.planned || at >= pool.plan.size() || pool.plan[at] != &dir) return nullptr;
+  // Those before it were passed over: the search does not come back to them.
+  while (!pool.ahead.empty() && pool.aheadFirst < at) DropFirstAhead(pool);
+  if (pool.ahead.empty() || pool.aheadFirst != at) return nullptr;
+  std::shared_ptr<SearchJob> job = std::move(pool.ahead.front());
+  pool.ahead.pop_front();
+  ++pool.aheadFirst;
+  return job;
 }
 
 void SettleSearch(SearchJob& job) {

@@ -136,6 +136,9 @@ void WaitForReadAheadForTest();
 // Tests: the read-job records alive (the drive roots' and every one below
 // them not yet freed).
 std::size_t ReadJobsAliveForTest();
+// Tests: the DOS paths of the directories in the search's plan, in its
+// order (none when no search is planned).
+std::vector<std::string> SearchPlanForTest();
 // Tests: sets the number of threads (at least 1); every name is forgotten
 // (ForgetNames) and what was read ahead dropped.
 void SetReadAheadThreads(int threads);
@@ -193,6 +196,10 @@ bool DirectoryUnchanged(bool isRoot, const std::string& path, const DirStamp& ke
 void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query);
 // The search has reached the directory at `planIndex` of the plan.
 void TopUpSearch(std::size_t planIndex);
+// Takes the search job made for `dir`, the directory the search has
+// reached, if one was made; the jobs of the directories before it in the
+// plan are let go (the search has passed them).
+std::shared_ptr<SearchJob> TakeSearchJob(const HostDir& dir);
 // Returns when the job is done (run here when no worker has started it).
 void SettleSearch(SearchJob& job);
 // The plan's query and epoch; false when there is no plan.

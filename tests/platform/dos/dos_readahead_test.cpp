@@ -211,6 +211,28 @@ TEST_F(ReadAhead, TheScanLetsGoOfWhatItIsDoneWith) {
   }
 }
 
+// The search's plan takes the scanned directories in the order of their
+// DOS paths, byte by byte: a directory whose name is a prefix of a
+// sibling's comes before it, and its subtree before the sibling's only
+// where the sibling's next character sorts after the separator ('_').
+TEST_F(ReadAhead, ThePlanFollowsTheSearchsOrder) {
+  for (const char* name : {"alpha/sub/x.txt", "alpha1/sub/x.txt", "alpha.x/in/x.txt", "alpha_b/in/x.txt",
+                           "alph/deeper/x.txt", "b/a1/x.txt", "b/a/x.txt", "b/a.b/x.txt", "Long Name/x.txt",
+                           "Long Nose/x.txt", "readme.txt"})
+    PutFile(root / name, "x");
+  AgeDirectories(root.path);
+  for (int threads : {1, 4}) {
+    Restart(threads);
+    std::vector<std::string> paths;
+    Scan("C:", 1, paths);
+    paths.front() = "C:\\";  // the root as a DOS path
+    std::sort(paths.begin(), paths.end());
+    ASSERT_EQ(paths.size(), 17u) << threads << " threads";
+    Listed("C:\\*.TXT", kEverything);
+    EXPECT_EQ(SearchPlanForTest(), paths) << threads << " threads";
+  }
+}
+
 // The workers stop reading ahead while what they read waits to be taken
 // past a budget, and go on as the scan takes it: with a budget of a few
 // entries they stop and start all the time, and the finds stay the same.
