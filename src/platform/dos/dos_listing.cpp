@@ -30,11 +30,33 @@ struct KeptHeader {
   uint32_t bytes;  // of the entries after the header
 };
 
-// Flags beside an entry's d_type in a kept listing.
+// Flags beside an entry's d_type (at most 14) in a kept listing.
+constexpr uint8_t kKeptAlias = 0x10;      // the DOS name is an alias of the host name: its tail follows
 constexpr uint8_t kKeptPinned = 0x20;
 constexpr uint8_t kKeptAscii = 0x40;
 constexpr uint8_t kKeptDosIsHost = 0x80;  // the DOS name is the host name upper-cased
-constexpr uint8_t kKeptTypeBits = 0x1F;
+constexpr uint8_t kKeptTypeBits = 0x0F;
+
+// An alias's tail number in a kept listing: seven bits a byte, the last
+// byte's top bit clear (one byte up to 127, three at most).
+std::size_t TailBytes(uint16_t tail) { return tail < 0x80 ? 1 : tail < 0x4000 ? 2 : 3; }
+
+char* PutTail(char* at, uint16_t tail) {
+  for (; tail >= 0x80; tail = static_cast<uint16_t>(tail >> 7)) *at++ = static_cast<char>((tail & 0x7F) | 0x80);
+  *at++ = static_cast<char>(tail);
+  return at;
+}
+
+const char* GetTail(const char* at, uint16_t& tail) {
+  unsigned value = 0;
+  for (int shift = 0;; shift += 7) {
+    auto byte = static_cast<unsigned char>(*at++);
+    value |= static_cast<unsigned>(byte & 0x7F) << shift;
+    if (!(byte & 0x80)) break;
+  }
+  tail = static_cast<uint16_t>(value);
+  return at;
+}
 
 KeptHeader HeaderOf(const KeptListing& kept) {
   KeptHeader h;
@@ -82,7 +104,8 @@ KeptListing KeepListing(const DirStamp& stamp, uint32_t pinVersion, const Listin
   for (const ListEntry& e : listing.entries) {
     if (e.nameLength > 255 || e.type > kKeptTypeBits) return kept;  // no host name is that long
     bytes += 2u + e.nameLength;
-    if (!DosIsHostUpper(listing.HostName(e), e.dos.view())) bytes += 1u + e.dos.len;
+    if (e.aliasTail) bytes += TailBytes(e.aliasTail);
+    else if (!DosIsHostUpper(listing.HostName(e), e.dos.view())) bytes += 1u + e.dos.len;
   }
   h.bytes = static_cast<uint32_t>(bytes);
   kept.bytes = std::make_unique_for_overwrite<char[]>(sizeof h + bytes);
@@ -91,14 +114,20 @@ KeptListing KeepListing(const DirStamp& stamp, uint32_t pinVersion, const Listin
   at += sizeof h;
   for (const ListEntry& e : listing.entries) {
     std::string_view host = listing.HostName(e);
-    bool same = DosIsHostUpper(host, e.dos.view());
+    // An alias is kept as its tail, the rest of it made again from the host
+    // name: half the names of a large tree are aliases, most of them with
+    // tail 1.
+    const bool alias = e.aliasTail != 0;
+    bool same = !alias && DosIsHostUpper(host, e.dos.view());
     uint8_t flags = static_cast<uint8_t>(e.type | (e.pinned ? kKeptPinned : 0) | (e.ascii ? kKeptAscii : 0) |
-                                         (same ? kKeptDosIsHost : 0));
+                                         (same ? kKeptDosIsHost : 0) | (alias ? kKeptAlias : 0));
     *at++ = static_cast<char>(flags);
     *at++ = static_cast<char>(e.nameLength);
     std::memcpy(at, host.data(), host.size());
     at += host.size();
-    if (!same) {
+    if (alias) {
+      at = PutTail(at, e.aliasTail);
+    } else if (!same) {
       *at++ = static_cast<char>(e.dos.len);
       std::memcpy(at, e.dos.text, e.dos.len);
       at += e.dos.len;
@@ -126,7 +155,10 @@ void UnpackListing(const KeptListing& kept, Listing& out) {
     ListEntry& e = out.entries.back();
     e.pinned = flags & kKeptPinned;
     e.ascii = flags & kKeptAscii;
-    if (flags & kKeptDosIsHost) {
+    if (flags & kKeptAlias) {
+      at = GetTail(at, e.aliasTail);
+      e.dos = MakeAlias(host, e.aliasTail);
+    } else if (flags & kKeptDosIsHost) {
       e.dos.assign(host);
       for (std::size_t i = 0; i < e.dos.len; ++i)
         if (e.dos.text[i] >= 'a' && e.dos.text[i] <= 'z') e.dos.text[i] = static_cast<char>(e.dos.text[i] - 'a' + 'A');

@@ -315,11 +315,13 @@ void AssignNames(Listing& listing, const PinTable& pins) {
     bool isShort = ShortFormOf(host, shortForm, ascii, form);
     if (const int* pin = pinCount ? pinnedHosts.Find(host) : nullptr) {
       e.dos.assign(pinnedDos[static_cast<std::size_t>(*pin)]);
+      e.aliasTail = 0;
       e.pinned = true;
       if (isShort && pinnedForms.size() < pinCount) pinnedForms.push_back(shortForm);
       continue;
     }
     e.ascii = ascii;
+    e.aliasTail = 0;
     if (isShort) e.dos = shortForm;
     if (isShort) {
       candidates.push_back(i);
@@ -366,6 +368,7 @@ void AssignNames(Listing& listing, const PinTable& pins) {
       ShortName alias = tail == 1 ? firstAliases[k] : MakeAlias(host, static_cast<unsigned>(tail));
       if (taken.Find(alias.view())) continue;
       e.dos = alias;
+      if (e.ascii && tail <= UINT16_MAX) e.aliasTail = static_cast<uint16_t>(tail);
       taken.Insert(e.dos.view(), 0);
       ++tail;
       break;

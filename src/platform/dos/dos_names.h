@@ -75,6 +75,10 @@ struct ListEntry {
   bool pinned = false;      // its DOS name is already in the pin table
   bool ascii = true;        // the host name is plain ASCII
   ShortName dos;
+  // n when `dos` is the alias MakeAlias(host name, n) of a plain ASCII
+  // host name (n at most 65535), else 0: a kept listing holds the number,
+  // not the name.
+  uint16_t aliasTail = 0;
 };
 
 // A directory's entries ('.' and '..' left out) and their DOS names.

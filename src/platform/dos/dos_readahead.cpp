@@ -542,6 +542,7 @@ void RunSearch(SearchJob& job) {
     job.listing.Add(all.HostName(e), e.type);
     ListEntry& copy = job.listing.entries.back();
     copy.dos = e.dos;
+    copy.aliasTail = e.aliasTail;
     copy.pinned = e.pinned;
     copy.ascii = e.ascii;
     job.looks.push_back(LookAtEntry(place, job.query, all, e));
