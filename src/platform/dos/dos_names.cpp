@@ -23,9 +23,11 @@ std::string UpperedAscii(std::string_view s) {
 }
 
 namespace {
-// Which bytes may stand in an upper-cased 8.3 name.
+// Which bytes may stand in an upper-cased 8.3 name, and what each byte of
+// a name becomes in an alias (upper-cased, '_' where it may not stand).
 struct ShortCharTable {
   bool valid[256] = {};
+  char alias[256] = {};
   ShortCharTable() {
     for (int c = 128; c < 256; ++c) valid[c] = true;
     for (int c = 'A'; c <= 'Z'; ++c) valid[c] = true;
@@ -34,6 +36,10 @@ struct ShortCharTable {
     // alias, and a typed name with one is refused, so a row always leads
     // back to the file it shows.
     for (const char* p = "$%'-_@~`!()^#&"; *p; ++p) valid[static_cast<unsigned char>(*p)] = true;
+    for (int c = 0; c < 256; ++c) {
+      int upper = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+      alias[c] = valid[upper] ? static_cast<char>(upper) : '_';
+    }
   }
 };
 const ShortCharTable kShortChars;
@@ -158,48 +164,45 @@ bool IsShortName(std::string_view name) {
 
 ShortName MakeAlias(std::string_view cp437Name, unsigned n) {
   if (n < 1 || n > kMaxAliasTail) return ShortName{};
+  // A kept listing makes every alias of a directory again when it is
+  // unpacked: written straight into the name, each byte once.
+  // "~N": at most seven characters, so one basis character always stays.
+  char tail[8];
+  std::size_t tailStart = sizeof tail;
+  do {
+    tail[--tailStart] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  tail[--tailStart] = '~';
+  const std::size_t tailLen = sizeof tail - tailStart;
+  const std::size_t room = 8 - tailLen;
   // Leading blanks and dots are dropped; the basis is taken from the
   // characters before the first dot, the extension from those after the
   // last one, blanks left out of both.
-  std::size_t start = 0;
-  while (start < cp437Name.size() && (cp437Name[start] == ' ' || cp437Name[start] == '.')) ++start;
-  std::string_view name = cp437Name.substr(start);
-  std::size_t lastDot = name.rfind('.');
-  auto clean = [](char c) {
-    c = UpperByte(c);
-    return IsShortChar(c) ? c : '_';
-  };
-  char basis[8];
-  std::size_t basisLen = 0;
-  for (std::size_t i = 0; i < name.size() && name[i] != '.' && basisLen < sizeof basis; ++i)
-    if (name[i] != ' ') basis[basisLen++] = clean(name[i]);
-  char ext[3];
-  std::size_t extLen = 0;
-  if (lastDot != std::string_view::npos)
-    for (std::size_t i = lastDot + 1; i < name.size() && extLen < sizeof ext; ++i)
-      if (name[i] != ' ') ext[extLen++] = clean(name[i]);
-  if (basisLen == 0) basis[basisLen++] = '_';
-  // "~N": at most seven characters, so one basis character always stays.
-  char digits[12];
-  std::size_t digitCount = 0;
-  do {
-    digits[digitCount++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  char tail[8];
-  std::size_t tailLen = 0;
-  tail[tailLen++] = '~';
-  while (digitCount > 0) tail[tailLen++] = digits[--digitCount];
-  std::size_t keep = std::min(basisLen, 8 - tailLen);
+  const char* at = cp437Name.data();
+  const char* end = at + cp437Name.size();
+  while (at < end && (*at == ' ' || *at == '.')) ++at;
   ShortName out;
-  std::memcpy(out.text, basis, keep);
-  std::memcpy(out.text + keep, tail, tailLen);
-  out.len = static_cast<uint8_t>(keep + tailLen);
-  if (extLen > 0) {
-    out.text[out.len++] = '.';
-    std::memcpy(out.text + out.len, ext, extLen);
-    out.len = static_cast<uint8_t>(out.len + extLen);
+  std::size_t len = 0;
+  for (const char* p = at; p < end && *p != '.' && len < room; ++p)
+    if (*p != ' ') out.text[len++] = kShortChars.alias[static_cast<unsigned char>(*p)];
+  if (len == 0) out.text[len++] = '_';
+  std::memcpy(out.text + len, tail + tailStart, tailLen);
+  len += tailLen;
+  const char* lastDot = end;
+  while (lastDot > at && lastDot[-1] != '.') --lastDot;
+  if (lastDot > at) {
+    // lastDot is just past the last dot.
+    std::size_t extLen = 0;
+    char ext[3];
+    for (const char* p = lastDot; p < end && extLen < sizeof ext; ++p)
+      if (*p != ' ') ext[extLen++] = kShortChars.alias[static_cast<unsigned char>(*p)];
+    if (extLen > 0) {
+      out.text[len++] = '.';
+      for (std::size_t i = 0; i < extLen; ++i) out.text[len++] = ext[i];
+    }
   }
+  out.len = static_cast<uint8_t>(len);
   return out;
 }
 
