@@ -101,8 +101,8 @@ std::vector<std::string> EndNoteLines();
 std::string DriveNote(std::string_view drive);
 
 // The program waited for the user: files may have changed meanwhile, so
-// nothing the DOS services read before is handed out unchecked.  The
-// console calls it whenever it hands out a key.
+// nothing the DOS services read before is used again (each directory is
+// read anew).  The console calls it whenever it hands out a key.
 void NoteUserWait();
 
 // ---------------------------------------------------------------- codes

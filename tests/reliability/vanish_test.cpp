@@ -70,7 +70,10 @@ TEST_F(Vanish, ChangesBetweenTheScanAndTheSearch) {
     StartDos("C=c;W=w", "w");
     Tree = TreeState{};
     BuildTree("/C");
+    // Made while the program waits for a key (as between two pages): the
+    // search then reads every directory anew.
     c.change(root / "c");
+    NoteUserWait();
     EXPECT_EQ(SearchBuiltTree("*.TXT", "W:\\MORVAL.OUT"), c.listed);
     EXPECT_EQ(IoCode(), 0);
   }

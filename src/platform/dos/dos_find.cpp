@@ -5,13 +5,21 @@
 //
 // Where a find's entries come from, first that serves:
 // - the drive scan's find: the directory's read-ahead job (read beside its
-//   parent's open directory, named, its subdirectories looked at);
+//   parent's open directory, named, its subdirectories looked at), made and
+//   read in this change epoch;
 // - the search's find: the job that looked ahead at the entries it hands
-//   out, made in this change epoch, checked against the kept listing;
-// - any find: the listing the scan's find kept, when the directory is the
-//   one it was read from (same identity and times) and its parent was found
-//   unchanged in this epoch;
+//   out, made in this change epoch from a listing read in it;
+// - any find: the listing the scan's find kept, read in this change epoch;
 // - else a direct read of the directory by its path.
+//
+// The reuse rule: a listing read in the current change epoch is the
+// directory as it is, used with no look at the directory; once the epoch has
+// moved (the program waited for the user, or wrote a file itself) no
+// listing of an older epoch is used, and the directory is read again.  So a
+// change made from outside between the scan and the search of one run,
+// with no key read between them, is not seen by that run's search, as with
+// any tool that reads a directory once; one made during a wait for a key,
+// or by the program, is.
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -48,7 +56,7 @@ struct FindState {
   bool checkMounts = false;
   uint32_t pinsAtNaming = 0;  // the version of the pins the names agree with
   bool keep = false;          // a scan's find: its listing is kept at its end
-  DirStamp stamp;             // the directory's when read (with `keep`)
+  unsigned readEpoch = 0;     // the change epoch its listing was read in
 
   ~FindState() { Release(); }
   void Release();
@@ -78,7 +86,8 @@ void FindState::Release() {
   if (fd >= 0) ::close(fd);
   fd = -1;
   if (generation == Names.generation) {
-    if (keep) dir->kept = KeepListing(stamp, pinsAtNaming, listing);
+    // Kept only while it may still be used.
+    if (keep && readEpoch == ChangeEpoch()) dir->kept = KeepListing(readEpoch, pinsAtNaming, listing);
     if (job && jobsGeneration == ReadJobsGeneration()) {
       ReleaseConsumerFd(*job);
       ScanFindEnded(*job);
@@ -197,23 +206,6 @@ void NameWithPins(FindState& s) {
   if (s.looks.empty()) MatchOrder(s.listing, s.query, s.order);
 }
 
-// True when `dir` (and so every directory above it) was found unchanged in
-// this change epoch, checking it now when it was not.
-bool Verified(HostDir& dir, unsigned epoch) {
-  if (dir.verified == epoch) return true;
-  if (!dir.stamped) return false;
-  if (dir.parent && !Verified(*dir.parent, epoch)) return false;
-  if (!DirectoryUnchanged(dir.parent == nullptr, HostPathOf(dir), dir.stamp)) return false;
-  dir.verified = epoch;
-  return true;
-}
-
-void NoteRead(HostDir& dir, const DirStamp& stamp, bool settled, unsigned epoch) {
-  dir.stamp = stamp;
-  dir.stamped = settled;
-  dir.verified = epoch;
-}
-
 // The drive scan's find from the directory's read-ahead job.  -1 when there
 // is none to take, else the find's status.
 int FromReadJob(FindState& s) {
@@ -250,9 +242,8 @@ int FromReadJob(FindState& s) {
   s.lookFd = job->consumerHoldsFd ? job->fd : -1;
   s.pinsAtNaming = 0;  // named with no pins
   NameWithPins(s);
-  if (r.stamped) NoteRead(d, r.stamp, r.settled, epoch);
-  s.stamp = r.stamp;
-  s.keep = r.stamped && r.settled && r.complete;
+  s.readEpoch = epoch;
+  s.keep = r.complete;
   return 0;
 }
 
@@ -266,8 +257,8 @@ bool FromSearchJob(FindState& s) {
   std::shared_ptr<SearchJob> job = TakeSearchJob(d);
   if (!job) return false;
   SettleSearch(*job);
-  if (!job->checked || job->epoch != epoch || !(job->query == s.query) || !d.kept ||
-      KeptPinVersion(d.kept) != d.pins.version || (d.parent && !Verified(*d.parent, epoch)))
+  if (!job->looked || job->epoch != epoch || !(job->query == s.query) || !d.kept ||
+      KeptEpoch(d.kept) != epoch || KeptPinVersion(d.kept) != d.pins.version)
     return false;
   s.listing = std::move(job->listing);
   s.order = std::move(job->order);
@@ -276,20 +267,16 @@ bool FromSearchJob(FindState& s) {
   s.dots[1] = job->dots[1];
   s.dotsLooked = true;
   s.pinsAtNaming = d.pins.version;
-  d.verified = epoch;
   d.kept = KeptListing{};
   return true;
 }
 
 // Any find from the listing the scan's find kept.  False when there is
-// none, or the directory may not be the one it was read from.
+// none, or it was read in an older change epoch (it is let go then).
 bool FromKeptListing(FindState& s) {
   HostDir& d = *s.dir;
   if (!d.kept) return false;
-  const unsigned epoch = ChangeEpoch();
-  const bool same = (!d.parent || Verified(*d.parent, epoch)) &&
-                    DirectoryUnchanged(d.parent == nullptr, s.dirPath, KeptStamp(d.kept));
-  if (!same) {
+  if (KeptEpoch(d.kept) != ChangeEpoch()) {
     d.kept = KeptListing{};
     return false;
   }
@@ -297,7 +284,6 @@ bool FromKeptListing(FindState& s) {
   UnpackListing(d.kept, s.listing);
   s.pinsAtNaming = KeptPinVersion(d.kept);
   NameWithPins(s);
-  d.verified = epoch;
   // The kept listing serves the next find that lists more than directories,
   // and is then let go.
   if (!DirectoriesOnly(s.query)) d.kept = KeptListing{};
@@ -308,21 +294,15 @@ bool FromKeptListing(FindState& s) {
 int ReadDirectly(FindState& s) {
   HostDir& d = *s.dir;
   TakeRoom(s);
+  s.readEpoch = ChangeEpoch();
   s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
   if (s.fd < 0) return OpenFailure(errno);
   s.lookFd = s.fd;
-  struct stat st;
-  const bool known = ::fstat(s.fd, &st) == 0;
   // Unreadable part-way: what was read is all there is (and is not kept).
   // Each step takes a while on a huge directory; Ctrl-C is felt between them.
   const bool complete = ReadListing(s.fd, s.listing);
   ConsolePoll();
-  if (known) {
-    s.stamp = StampOf(st);
-    bool settled = StampSettled(s.stamp);
-    NoteRead(d, s.stamp, settled, ChangeEpoch());
-    s.keep = DirectoriesOnly(s.query) && settled && complete;
-  }
+  s.keep = DirectoriesOnly(s.query) && complete;
   AssignNames(s.listing, d.pins);
   s.pinsAtNaming = d.pins.version;
   MatchOrder(s.listing, s.query, s.order);

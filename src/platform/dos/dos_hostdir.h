@@ -5,7 +5,6 @@
 #include <atomic>
 #include <deque>
 #include <memory>
-#include <sys/stat.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +13,8 @@
 #include "platform/dos/dos_readahead.h"
 
 // A directory's listing as read by one find, kept for the next find of the
-// same directory, in one block: the directory's stamp when it was read and
-// the pin version its names were given at, then per entry its d_type and
+// same directory, in one block: the change epoch it was read in and the
+// pin version its names were given at, then per entry its d_type and
 // flags, its host name and (when it is not the host name upper-cased) its
 // DOS name.  Empty when nothing is kept.
 struct KeptListing {
@@ -31,20 +30,17 @@ struct SearchJob;
 // through; between the drive scan's find of it and the search's, the
 // listing that the first one read; and its read ahead for the scan (the
 // search's looks ahead are held by the search's plan, for the few
-// directories ahead of it).  The fields are laid out without padding
-// holes: a large tree has a node for every directory.
+// directories ahead of it).  A large tree has a node for every directory:
+// at 120 bytes four fit in each 512-byte block of the deque of nodes.
 struct HostDir {
   HostDir* parent = nullptr;
   std::string hostName;  // its name in the parent; a drive root: its host path
   ShortName dosName;     // its DOS name in the parent (empty for a root)
-  bool stamped = false;  // `stamp` is the directory's when last read
   int8_t drive = 0;      // index into Dos.drives
   uint32_t planIndex = 0;        // its place in the search's plan
-  unsigned verified = 0;         // the change epoch in which it was last found unchanged
   PinTable pins;
   KeptListing kept;
   ReadJob* job = nullptr;        // its read for the drive scan, when one was made
-  DirStamp stamp;
 };
 
 // Every subdirectory node by its parent and DOS name: an open-addressing
@@ -171,12 +167,12 @@ int OpenRealDirectoryAt(int dirFd, const std::string& name, int flags);
 bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop = nullptr);
 
 // The entries of `listing`, with their DOS names and pinned marks, packed
-// with the directory's stamp (taken before the listing was read) and the
-// version of the pins the names were given with.
-KeptListing KeepListing(const DirStamp& stamp, uint32_t pinVersion, const Listing& listing);
+// with the change epoch the listing was read in (ChangeEpoch before the
+// read) and the version of the pins the names were given with.
+KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing);
 
-// The stamp and pin version a kept listing was made with.
-DirStamp KeptStamp(const KeptListing& kept);
+// The change epoch and pin version a kept listing was made with.
+unsigned KeptEpoch(const KeptListing& kept);
 uint32_t KeptPinVersion(const KeptListing& kept);
 
 // Adds the entries of `kept`, named and marked as they were kept, to `out`.

@@ -24,7 +24,7 @@ struct KernelDirent {
 
 // The head of a kept listing.
 struct KeptHeader {
-  DirStamp stamp;
+  unsigned epoch;
   uint32_t pinVersion;
   uint32_t count;  // entries
   uint32_t bytes;  // of the entries after the header
@@ -97,9 +97,9 @@ bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop) {
   }
 }
 
-KeptListing KeepListing(const DirStamp& stamp, uint32_t pinVersion, const Listing& listing) {
+KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing) {
   KeptListing kept;
-  KeptHeader h{stamp, pinVersion, static_cast<uint32_t>(listing.entries.size()), 0};
+  KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(listing.entries.size()), 0};
   std::size_t bytes = 0;
   for (const ListEntry& e : listing.entries) {
     if (e.nameLength > 255 || e.type > kKeptTypeBits) return kept;  // no host name is that long
@@ -136,7 +136,7 @@ KeptListing KeepListing(const DirStamp& stamp, uint32_t pinVersion, const Listin
   return kept;
 }
 
-DirStamp KeptStamp(const KeptListing& kept) { return HeaderOf(kept).stamp; }
+unsigned KeptEpoch(const KeptListing& kept) { return HeaderOf(kept).epoch; }
 
 uint32_t KeptPinVersion(const KeptListing& kept) { return HeaderOf(kept).pinVersion; }
 

@@ -19,7 +19,6 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -49,9 +48,6 @@ constexpr int64_t kReadAheadEntries = 1 << 15;
 // root (those of the twelfth it only names, and the search reads them):
 // nothing deeper is read ahead.
 constexpr int kDeepestScanned = 11;
-// A directory changed within this many seconds of its read is not trusted
-// to show a later change in its times (two seconds on the coarsest clocks).
-constexpr int64_t kSettleSeconds = 2;
 
 std::atomic<unsigned> Epoch{1};
 
@@ -425,12 +421,6 @@ void RunRead(ReadJob& job, bool onWorker) {
   r.listing = std::move(room.listing);
   r.order = std::move(room.order);
   r.looks = std::move(room.looks);
-  struct stat st;
-  if (::fstat(fd, &st) == 0) {
-    r.stamp = StampOf(st);
-    r.stamped = true;
-    r.settled = StampSettled(r.stamp);
-  }
   // On a worker the console is not looked at (it is the main thread's).
   r.complete = ReadListing(fd, r.listing, onWorker ? &Abandon : nullptr);
   static const PinTable kNoPins;
@@ -496,29 +486,18 @@ void RunRead(ReadJob& job, bool onWorker) {
 
 }  // namespace
 
-bool DirectoryUnchanged(bool isRoot, const std::string& path, const DirStamp& kept) {
-  struct stat st;
-  if (isRoot) {
-    int fd = OpenRealDirectory(path, O_PATH);
-    if (fd < 0) return false;
-    bool ok = ::fstat(fd, &st) == 0;
-    ::close(fd);
-    if (!ok) return false;
-  } else if (::fstatat(AT_FDCWD, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
-    return false;
-  }
-  return StampOf(st) == kept;
-}
-
 namespace {
 
+// Looks at the matching entries of the directory's kept listing, taken as
+// it is: a listing of the job's change epoch is the directory as it is
+// (see dos_find.cpp), one of an older epoch is not used.
 void RunSearch(SearchJob& job) {
   HostDir& dir = *job.dir;
-  std::string path = HostPathOf(dir);
-  if (!dir.kept || !DirectoryUnchanged(dir.parent == nullptr, path, KeptStamp(dir.kept))) {
+  if (!dir.kept || KeptEpoch(dir.kept) != job.epoch) {
     MarkDone(job.state);
     return;
   }
+  std::string path = HostPathOf(dir);
   static thread_local Listing all;
   static thread_local std::vector<uint32_t> order;
   all.names.clear();
@@ -534,7 +513,7 @@ void RunSearch(SearchJob& job) {
   job.looks.reserve(order.size());
   for (uint32_t i : order) {
     if (Abandon.load(std::memory_order_relaxed)) {
-      MarkDone(job.state);  // not checked: nothing of it is used
+      MarkDone(job.state);  // not looked at in full: nothing of it is used
       return;
     }
     const ListEntry& e = all.entries[i];
@@ -551,39 +530,10 @@ void RunSearch(SearchJob& job) {
     job.dots[0] = LookAtDot(place, job.query, false);
     job.dots[1] = LookAtDot(place, job.query, true);
   }
-  job.checked = true;
+  job.looked = true;
   MarkDone(job.state);
 }
 }  // namespace
-
-namespace {
-constexpr int64_t kNano = 1000000000;
-
-// A time as one word of nanoseconds, held at the word's ends outside it.
-int64_t Nanoseconds(const struct timespec& t) {
-  if (t.tv_sec >= INT64_MAX / kNano) return INT64_MAX;
-  if (t.tv_sec <= INT64_MIN / kNano) return INT64_MIN;
-  return static_cast<int64_t>(t.tv_sec) * kNano + t.tv_nsec;
-}
-}  // namespace
-
-DirStamp StampOf(const struct stat& st) {
-  DirStamp s;
-  s.device = static_cast<uint64_t>(st.st_dev);
-  s.inode = static_cast<uint64_t>(st.st_ino);
-  s.modified = Nanoseconds(st.st_mtim);
-  s.changed = Nanoseconds(st.st_ctim);
-  return s;
-}
-
-bool StampSettled(const DirStamp& stamp) {
-  struct timespec now;
-  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  // The whole seconds of the modification time, rounded down.
-  const int64_t ns = stamp.modified;
-  const int64_t seconds = ns / kNano - (ns % kNano < 0 ? 1 : 0);
-  return seconds + kSettleSeconds < now.tv_sec;
-}
 
 namespace {
 // Buffers past this many in the bin are freed: a run reads and hands back
@@ -850,7 +800,7 @@ void TopUpSearch(std::size_t planIndex) {
   for (; pool.issued < until; ++pool.issued) {
     HostDir* dir = pool.plan[pool.issued];
     std::shared_ptr<SearchJob>& job = pool.ahead.emplace_back();
-    if (!dir->kept) continue;
+    if (!dir->kept || KeptEpoch(dir->kept) != pool.planEpoch) continue;
     job = std::make_shared<SearchJob>();
     job->dir = dir;
     job->query = pool.planQuery;

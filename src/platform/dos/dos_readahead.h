@@ -15,34 +15,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <vector>
 
 #include "platform/dos/dos_look.h"
 #include "platform/dos/dos_names.h"
 
 struct HostDir;
-
-// What tells a directory from a later state of it: its identity and times.
-// Every directory node and kept listing holds one, so each time is one word
-// of nanoseconds since 1970, held at the word's ends outside the years 1678
-// to 2262 (a change between two such times still moves the change time,
-// which only the clock sets).
-struct DirStamp {
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  int64_t modified = 0;  // nanoseconds
-  int64_t changed = 0;
-  bool operator==(const DirStamp&) const = default;
-};
-
-// The stamp of a directory's stat.
-DirStamp StampOf(const struct stat& st);
-
-// True when the directory's entries last changed long enough before now
-// that a later change of them cannot leave its modification time as it is
-// (a change in the same tick of a coarse file system clock could).
-bool StampSettled(const DirStamp& stamp);
 
 // States of a job.
 inline constexpr int kJobQueued = 0;
@@ -68,9 +46,6 @@ void GiveBackBuffers(ListingBuffers&& spent);
 // What a read job found in its directory, until a find takes it.
 struct ReadResult {
   bool complete = false;  // read to the end
-  bool stamped = false;   // `stamp` was read before the listing
-  bool settled = false;   // ... and was settled (StampSettled) at the read
-  DirStamp stamp;
   Listing listing;               // its entries, named with no pins
   std::vector<uint32_t> order;   // what the scan's find hands out, in order
   std::vector<EntryLook> looks;  // for each of `order`
@@ -104,14 +79,14 @@ struct ReadJob {
 };
 
 // The directory's entries the search will hand out, looked at ahead: the
-// directory checked against the stamp of its kept listing, then the
-// entries that match the query looked at by their paths.
+// entries of its kept listing that match the query, looked at by their
+// paths, when the listing was read in the job's change epoch.
 struct SearchJob {
   std::atomic<int> state{kJobQueued};
   HostDir* dir = nullptr;  // whose kept listing is looked at
   FindQuery query;
   unsigned epoch = 0;
-  bool checked = false;       // the directory is the one the listing was read from
+  bool looked = false;        // the kept listing was of `epoch` and was looked at in full
   Listing listing;            // the matching entries only, in DOS name order
   std::vector<uint32_t> order;   // each entry of `listing`, in order
   std::vector<EntryLook> looks;  // for each entry of `listing`
@@ -145,7 +120,8 @@ void SetReadAheadThreads(int threads);
 
 // The change epoch: it moves on whenever files may have changed without the
 // run seeing it happen (the program waited for the user, or changed a file
-// itself).  Work read ahead in an older epoch is not used.
+// itself).  A listing read (ahead or kept) in the current epoch is used as
+// it is, with no look at the directory; one of an older epoch never is.
 unsigned ChangeEpoch();
 void NoteChangesPossible();
 
@@ -181,11 +157,6 @@ void ReleaseConsumerFd(ReadJob& job);
 // same is tried for its parent: the records of the directories the scan is
 // done with go while it goes on.  `job` itself may be freed by it.
 void ScanFindEnded(ReadJob& job);
-
-// True when the directory at `path` is still the one whose stamp is `kept`:
-// a drive root (`isRoot`) opened through no link, any other directory by its
-// path, not itself a link.
-bool DirectoryUnchanged(bool isRoot, const std::string& path, const DirStamp& kept);
 
 // Plans the search of the directories the drive scan read (freeing the
 // drive scan's read jobs first) (`scanned`, in

@@ -1,24 +1,26 @@
 // A full find of a directory after a directories-only find of it: the same
-// entries as a fresh read, changes made in between seen, and further finds
-// of the directory unaffected.
+// entries as a fresh read; changes made while the program waited for a key,
+// or made by the program itself, seen; further finds of the directory
+// unaffected.  For every pool size.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_readahead.h"
 #include "support/dos_fixture.h"
 
 namespace {
 
 constexpr uint16_t kDirectoriesOnly = kFindDirectoriesOnly | kAttrDirectory;
 constexpr uint16_t kEverything = 63;
+constexpr int kPoolSizes[] = {1, 2, 4, 8};
 
 // Every entry a find gives, in the order given: name, attributes, size,
-// time.  Not '.': its time is the directory's own, which the tests set.
+// time.  Not '.': its time is the directory's own, which changes with it.
 std::string Listed(const std::string& pattern, uint16_t mask) {
   std::string out;
   DirEntryRec rec;
@@ -32,32 +34,37 @@ std::string Listed(const std::string& pattern, uint16_t mask) {
   return out;
 }
 
-// Sets the modification time of a directory an hour back, as for a tree
-// that was last changed long before the run.
-void AgeDirectory(const std::string& path) {
-  struct timespec times[2];
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = std::time(nullptr) - 3600;
-  times[1].tv_nsec = 0;
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
-}
-
 class DosFindReuse : public DosTest {
  protected:
+  void TearDown() override {
+    SetReadAheadThreads(ThreadsFor(nullptr, 4));
+    DosTest::TearDown();
+  }
+
   // A directory D with short names, aliases, case twins, a hidden file, a
   // name in code page 437 and subdirectories.
   void MakeFixture() {
+    std::filesystem::remove_all(root / "d");
     const char* const files[][2] = {{"readme.txt", "12345"}, {"My Long Name.jpeg", "x"}, {"My Long Nose.jpeg", "xy"},
                                     {"abc", "x"},            {".hidden", "x"},          {"caf\xC3\xA9.txt", "x"}};
     for (const auto& [name, bytes] : files) PutFile(root / "d/" + name, bytes);
     for (const char* name : {"ABC", "Sub Dir"}) std::filesystem::create_directory(root / "d/" + name);
   }
 
-  // In a fresh run: a directories-only find of all of D, as the drive scan
-  // makes, then full finds of `pattern` in D; what each full find gave.
-  std::vector<std::string> ScanThenSearch(const char* pattern, int searches = 1) {
+  // A fresh run with `threads` threads in all.
+  void Restart(int threads) {
+    SetReadAheadThreads(threads);
     StartDrives("C=" + root.path, root.path);
+  }
+
+  // In a fresh run: the drive scan's finds of the root and of D, then full
+  // finds of `pattern` in D; what each full find gave.  With `waited` the
+  // program waits for a key between the scan and the search.
+  std::vector<std::string> ScanThenSearch(int threads, const char* pattern, bool waited, int searches = 1) {
+    Restart(threads);
+    Listed("C:\\*.*", kDirectoriesOnly);
     Listed("C:\\D\\*.*", kDirectoriesOnly);
+    if (waited) NoteUserWait();
     std::vector<std::string> out;
     for (int i = 0; i < searches; ++i) out.push_back(Listed(pattern, kEverything));
     return out;
@@ -66,65 +73,119 @@ class DosFindReuse : public DosTest {
 
 TEST_F(DosFindReuse, SameEntriesAsAFreshRead) {
   MakeFixture();
-  // Changed just now, so its listing is not kept: these finds read afresh.
   const char* patterns[] = {"C:\\D\\*.*", "C:\\D\\*.TXT", "C:\\D\\ABC~?", "C:\\D\\*"};
-  std::vector<std::string> fresh;
-  for (const char* pattern : patterns) fresh.push_back(ScanThenSearch(pattern)[0]);
-  ASSERT_NE(fresh[0].find("MYLONG~2.JPE 32 2 "), std::string::npos) << fresh[0];
-  ASSERT_NE(fresh[0].find("SUBDIR~1 16 0 "), std::string::npos) << fresh[0];
-  AgeDirectory(root / "d");
-  for (std::size_t i = 0; i < std::size(patterns); ++i)
-    EXPECT_EQ(ScanThenSearch(patterns[i])[0], fresh[i]) << patterns[i];
+  for (const char* pattern : patterns) {
+    // After the wait the search reads D itself.
+    const std::string fresh = ScanThenSearch(1, pattern, true)[0];
+    if (pattern == patterns[0]) {
+      ASSERT_NE(fresh.find("MYLONG~2.JPE 32 2 "), std::string::npos) << fresh;
+      ASSERT_NE(fresh.find("SUBDIR~1 16 0 "), std::string::npos) << fresh;
+    }
+    for (int threads : kPoolSizes) {
+      EXPECT_EQ(ScanThenSearch(threads, pattern, false)[0], fresh) << pattern << ", " << threads << " threads";
+      EXPECT_EQ(ScanThenSearch(threads, pattern, true)[0], fresh) << pattern << ", " << threads << " threads, waited";
+    }
+  }
 }
 
-TEST_F(DosFindReuse, ChangesBetweenTheFindsAreSeen) {
+// A change made while the program waits for a key (by the user or another
+// program), or by the program's own file services, is seen by every find
+// after it: by the search when it comes between the scan and the search,
+// by the scan's find of D and the search when it comes after the scan's
+// find of the root (when D may already have been read ahead).
+TEST_F(DosFindReuse, ChangesAfterAWaitOrAWriteAreSeen) {
   struct Case {
     const char* what;
-    void (*change)(const TempDir& root);
+    std::function<void(const TempDir& root)> change;
+    bool byProgram;        // through the program's file services
     const char* listed;    // a name the full find must give
     const char* unlisted;  // a name it must not give
   };
   const Case cases[] = {
-      {"created", [](const TempDir& r) { PutFile(r / "d/new.txt", "x"); }, "NEW.TXT ", nullptr},
-      {"erased", [](const TempDir& r) { std::filesystem::remove(r / "d/readme.txt"); }, nullptr, "README.TXT "},
-      {"renamed",
-       [](const TempDir& r) { std::filesystem::rename(r / "d/readme.txt", r / "d/other.txt"); },
-       "OTHER.TXT ", "README.TXT "},
-      {"directory made", [](const TempDir& r) { std::filesystem::create_directory(r / "d/newdir"); }, "NEWDIR ",
+      {"created", [](const TempDir& r) { PutFile(r / "d/new.txt", "x"); }, false, "NEW.TXT 32 1 ", nullptr},
+      {"erased", [](const TempDir& r) { std::filesystem::remove(r / "d/readme.txt"); }, false, nullptr, "README.TXT "},
+      {"renamed", [](const TempDir& r) { std::filesystem::rename(r / "d/readme.txt", r / "d/other.txt"); }, false,
+       "OTHER.TXT 32 5 ", "README.TXT "},
+      {"grown", [](const TempDir& r) { PutFile(r / "d/readme.txt", "1234567"); }, false, "README.TXT 32 7 ",
        nullptr},
+      {"directory made", [](const TempDir& r) { std::filesystem::create_directory(r / "d/newdir"); }, false,
+       "NEWDIR 16 ", nullptr},
+      {"created by the program",
+       [](const TempDir&) {
+         BlockFile f;
+         FileBind(f, "C:\\D\\NEW.TXT");
+         FileCreate(f, 1);
+         FileWriteBlock(f, "xy", 2);
+         FileClose(f);
+       },
+       true, "NEW.TXT 32 2 ", nullptr},
+      {"erased by the program",
+       [](const TempDir&) {
+         BlockFile f;
+         FileBind(f, "C:\\D\\README.TXT");
+         FileErase(f);
+       },
+       true, nullptr, "README.TXT "},
+      {"renamed by the program",
+       [](const TempDir&) {
+         BlockFile f;
+         FileBind(f, "C:\\D\\README.TXT");
+         FileRename(f, "C:\\D\\OTHER.TXT");
+       },
+       true, "OTHER.TXT 32 5 ", "README.TXT "},
   };
-  for (const Case& c : cases) {
-    std::filesystem::remove_all(root / "d");
-    MakeFixture();
-    AgeDirectory(root / "d");
-    StartDrives("C=" + root.path, root.path);
-    std::string scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
-    ASSERT_NE(scanned.find("ABC~1 "), std::string::npos) << c.what << "\n" << scanned;
-    c.change(root);
-    std::string searched = Listed("C:\\D\\*.*", kEverything);
-    if (c.listed) {
-      EXPECT_NE(searched.find(c.listed), std::string::npos) << c.what << "\n" << searched;
+  for (int threads : kPoolSizes) {
+    for (bool beforeItsScan : {false, true}) {
+      for (const Case& c : cases) {
+        const std::string label = std::string(c.what) + ", " + std::to_string(threads) + " threads" +
+                                  (beforeItsScan ? ", before the scan's find of D" : ", before the search");
+        MakeFixture();
+        Restart(threads);
+        Listed("C:\\*.*", kDirectoriesOnly);
+        std::string scanned;
+        if (beforeItsScan) {
+          WaitForReadAheadForTest();
+        } else {
+          scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
+          ASSERT_NE(scanned.find("ABC~1 "), std::string::npos) << label << "\n" << scanned;
+        }
+        c.change(root);
+        EXPECT_EQ(IoCode(), 0) << label;
+        if (!c.byProgram) NoteUserWait();
+        if (beforeItsScan) {
+          scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
+          EXPECT_EQ(scanned.find("NEWDIR ") != std::string::npos, std::string(c.what) == "directory made")
+              << label << "\n" << scanned;
+        }
+        std::string searched = Listed("C:\\D\\*.*", kEverything);
+        if (c.listed) {
+          EXPECT_NE(searched.find(c.listed), std::string::npos) << label << "\n" << searched;
+        }
+        if (c.unlisted) {
+          EXPECT_EQ(searched.find(c.unlisted), std::string::npos) << label << "\n" << searched;
+        }
+        EXPECT_NE(searched.find("MYLONG~1.JPE "), std::string::npos) << label << "\n" << searched;
+      }
     }
-    if (c.unlisted) {
-      EXPECT_EQ(searched.find(c.unlisted), std::string::npos) << c.what << "\n" << searched;
-    }
-    EXPECT_NE(searched.find("MYLONG~1.JPE "), std::string::npos) << c.what << "\n" << searched;
   }
 }
 
 TEST_F(DosFindReuse, FindsAfterTheKeptListingWasUsed) {
   MakeFixture();
-  std::string fresh = ScanThenSearch("C:\\D\\*.*")[0];
-  AgeDirectory(root / "d");
-  // The search after the scan, then the same directory again (as a drive
-  // given twice is searched twice).
-  for (const std::string& listed : ScanThenSearch("C:\\D\\*.*", 3)) EXPECT_EQ(listed, fresh);
-  // Scanned twice before the search, as a drive given twice is scanned.
-  StartDrives("C=" + root.path, root.path);
-  std::string scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
-  EXPECT_EQ(Listed("C:\\D\\*.*", kDirectoriesOnly), scanned);
-  EXPECT_EQ(Listed("C:\\D\\*.*", kEverything), fresh);
-  EXPECT_EQ(Listed("C:\\D\\*.*", kEverything), fresh);
+  const std::string fresh = ScanThenSearch(1, "C:\\D\\*.*", true)[0];
+  for (int threads : kPoolSizes) {
+    // The search after the scan, then the same directory again (as a drive
+    // given twice is searched twice).
+    for (const std::string& listed : ScanThenSearch(threads, "C:\\D\\*.*", false, 3))
+      EXPECT_EQ(listed, fresh) << threads << " threads";
+    // Scanned twice before the search, as a drive given twice is scanned.
+    Restart(threads);
+    Listed("C:\\*.*", kDirectoriesOnly);
+    std::string scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
+    EXPECT_EQ(Listed("C:\\D\\*.*", kDirectoriesOnly), scanned) << threads << " threads";
+    EXPECT_EQ(Listed("C:\\D\\*.*", kEverything), fresh) << threads << " threads";
+    EXPECT_EQ(Listed("C:\\D\\*.*", kEverything), fresh) << threads << " threads";
+  }
 }
 
 }  // namespace

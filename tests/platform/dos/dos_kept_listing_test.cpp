@@ -59,9 +59,9 @@ TEST(KeptListing, GivesBackEveryEntryAsNamed) {
   const PinTable* const tables[] = {&none, &pins};
   for (const PinTable* with : tables) {
     Listing listing = Named(entries, *with);
-    DirStamp stamp{7, 8, -9, 10};
-    KeptListing kept = KeepListing(stamp, 42, listing);
+    KeptListing kept = KeepListing(0x9abcdef1u, 42, listing);
     ASSERT_TRUE(kept);
+    EXPECT_EQ(KeptEpoch(kept), 0x9abcdef1u);
     EXPECT_EQ(KeptPinVersion(kept), 42u);
     Listing back;
     UnpackListing(kept, back);

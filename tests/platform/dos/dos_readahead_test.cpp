@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdint>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,27 +53,17 @@ void Scan(const std::string& dir, int depth, std::vector<std::string>& paths) {
 }
 
 // A whole run's finds: the scan of drive C, then a search of every
-// directory in path order with `pattern`; everything they gave.
-std::string ScanAndSearch(const std::string& pattern) {
+// directory in path order with `pattern`; everything they gave.  With
+// `waited` the run waits for a key between the two (so every directory is
+// read again for the search).
+std::string ScanAndSearch(const std::string& pattern, bool waited = false) {
   std::vector<std::string> paths;
   Scan("C:", 1, paths);
+  if (waited) NoteUserWait();
   std::sort(paths.begin(), paths.end());
   std::string out;
   for (const std::string& p : paths) out += p + "\n" + Listed(p + "\\" + pattern, kEverything);
   return out;
-}
-
-// Sets the modification time of every directory below `top` an hour back,
-// as for a tree last changed long before the run (its listings are kept).
-void AgeDirectories(const std::string& top) {
-  struct timespec times[2];
-  times[0].tv_nsec = UTIME_OMIT;
-  times[1].tv_sec = std::time(nullptr) - 3600;
-  times[1].tv_nsec = 0;
-  std::vector<std::string> dirs{top};
-  for (const auto& e : fs::recursive_directory_iterator(top))
-    if (e.is_directory() && !e.is_symlink()) dirs.push_back(e.path());
-  for (const std::string& d : dirs) ASSERT_EQ(::utimensat(AT_FDCWD, d.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << d;
 }
 
 class ReadAhead : public DosTest {
@@ -127,67 +115,93 @@ TEST(ReadAheadThreads, FromTheSetting) {
     EXPECT_EQ(ThreadsFor(c.setting, c.cores), c.threads) << (c.setting ? c.setting : "(unset)") << " on " << c.cores;
 }
 
-// A stamp holds each time in one word: times one nanosecond or one whole
-// word's wrap apart still differ, and a directory counts as settled from
-// the third whole second after its modification, before 1970 and past the
-// word's range too.
-TEST(DirStamps, TellTimesApartAndSettle) {
-  const time_t now = std::time(nullptr);
-  auto statAt = [](int64_t seconds, long nanoseconds) {
-    struct stat st {};
-    st.st_mtim.tv_sec = static_cast<time_t>(seconds);
-    st.st_mtim.tv_nsec = nanoseconds;
-    st.st_ctim = st.st_mtim;
-    return st;
-  };
+// The change epoch moves at every moment files may have changed without the
+// run seeing it: every key handed out, every file the program creates,
+// opens to write, erases or renames.  Reading files and directories leaves
+// it where it is, so what was read in it is used again.
+TEST_F(ReadAhead, TheEpochMovesAtEveryKeyAndEveryWrite) {
   struct Case {
-    int64_t seconds;
-    long nanoseconds;
-    bool settled;
+    const char* what;
+    std::function<void()> act;
+    bool moves;
   };
-  const Case cases[] = {{now - 4, 999999999, true}, {now - 1, 0, false},        {now, 5, false},
-                        {now + 100, 0, false},      {-1, 999999999, true},      {-2, 500000000, true},
-                        {INT64_MAX / 2, 0, false},  {INT64_MIN / 2, 0, true},   {0, 0, true}};
-  for (const Case& c : cases)
-    EXPECT_EQ(StampSettled(StampOf(statAt(c.seconds, c.nanoseconds))), c.settled)
-        << c.seconds << " s " << c.nanoseconds << " ns, now " << now;
-  struct Pair {
-    int64_t s1;
-    long n1;
-    int64_t s2;
-    long n2;
+  auto block = [](const char* name, void (*open)(BlockFile&, int)) {
+    return [name, open] {
+      BlockFile f;
+      FileBind(f, name);
+      open(f, 1);
+      FileClose(f);
+    };
   };
-  // 18446744073 s is 2^64 ns rounded down to whole seconds: one wrap of the
-  // word apart, less a part of a second.
-  const Pair apart[] = {{now, 0, now, 1}, {now, 999999999, now + 1, 0}, {-1, 999999999, 0, 0},
-                        {1, 0, 1 + 18446744073, 709551616}, {now, 0, now - 18446744073, 0}};
-  for (const Pair& p : apart) {
-    struct stat a = statAt(p.s1, p.n1), b = statAt(p.s2, p.n2);
-    EXPECT_FALSE(StampOf(a) == StampOf(b)) << p.s1 << "." << p.n1 << " against " << p.s2 << "." << p.n2;
-    b.st_ctim = a.st_ctim;
-    b.st_mtim = a.st_mtim;
-    EXPECT_TRUE(StampOf(a) == StampOf(b)) << p.s1 << "." << p.n1;
+  auto text = [](const char* name, void (*open)(TextFile&)) {
+    return [name, open] {
+      TextFile f;
+      TextBind(f, name);
+      open(f);
+      TextClose(f);
+    };
+  };
+  const Case cases[] = {
+      {"a key read",
+       [] {
+         ConsolePushKeys("x");
+         ReadKeyChar();
+       },
+       true},
+      {"a look for a key", [] { KeyWaiting(); }, false},
+      {"a text file created", text("C:\\NEW.TXT", TextCreate), true},
+      {"a text file read", text("C:\\OLD.TXT", TextOpenRead), false},
+      {"a file created", block("C:\\MADE.DAT", FileCreate), true},
+      {"a new file created", block("C:\\FRESH.DAT", FileCreateNew), true},
+      {"a file opened to write", block("C:\\OLD.TXT", FileOpen), true},
+      {"a file opened to read", block("C:\\OLD.TXT", FileOpenRead), false},
+      {"a file erased",
+       [] {
+         BlockFile f;
+         FileBind(f, "C:\\GONE.TXT");
+         FileErase(f);
+       },
+       true},
+      {"a file renamed",
+       [] {
+         BlockFile f;
+         FileBind(f, "C:\\OLD.TXT");
+         FileRename(f, "C:\\RENAMED.TXT");
+       },
+       true},
+      {"a directory listed", [] { Listed("C:\\*.*", kEverything); }, false},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root / "renamed.txt");
+    PutFile(root / "old.txt", "old");
+    PutFile(root / "gone.txt", "gone");
+    Restart(1);
+    const unsigned before = ChangeEpoch();
+    c.act();
+    EXPECT_EQ(IoCode(), 0) << c.what;
+    EXPECT_EQ(ChangeEpoch() != before, c.moves) << c.what;
   }
 }
 
 TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
   MakeTree();
-  for (bool aged : {false, true}) {
-    // Changed just now the listings are read again by the search; an hour
-    // old they are kept from the scan.
-    if (aged) AgeDirectories(root.path);
-    Restart(1);
-    const std::string all = ScanAndSearch("*.*");
-    const std::string txt = ScanAndSearch("*.TXT");
-    ASSERT_NE(all.find("MYLONG~2.JPE 32 17 "), std::string::npos) << all;
-    // Twelve levels: DEEP and D0 to D10.
-    ASSERT_NE(all.find("C:\\DEEP\\D0\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\D8\\D9\\D10\n"), std::string::npos) << all;
-    ASSERT_EQ(all.find("\\D11\n"), std::string::npos) << all;
-    ASSERT_EQ(all.find("C:\\LINKED\n"), std::string::npos) << all;
-    for (int threads : {2, 4, 8}) {
+  // Every directory read by the search itself: a key read between the scan
+  // and the search.
+  Restart(1);
+  const std::string all = ScanAndSearch("*.*", true);
+  const std::string txt = ScanAndSearch("*.TXT", true);
+  ASSERT_NE(all.find("MYLONG~2.JPE 32 17 "), std::string::npos) << all;
+  // Twelve levels: DEEP and D0 to D10.
+  ASSERT_NE(all.find("C:\\DEEP\\D0\\D1\\D2\\D3\\D4\\D5\\D6\\D7\\D8\\D9\\D10\n"), std::string::npos) << all;
+  ASSERT_EQ(all.find("\\D11\n"), std::string::npos) << all;
+  ASSERT_EQ(all.find("C:\\LINKED\n"), std::string::npos) << all;
+  // With no key read between them the search takes the scan's listings
+  // (and the look ahead at them); after one it reads every directory again.
+  for (bool waited : {false, true}) {
+    for (int threads : {1, 2, 4, 8}) {
       Restart(threads);
-      EXPECT_EQ(ScanAndSearch("*.*"), all) << threads << " threads, aged " << aged;
-      EXPECT_EQ(ScanAndSearch("*.TXT"), txt) << threads << " threads, aged " << aged;
+      EXPECT_EQ(ScanAndSearch("*.*", waited), all) << threads << " threads, waited " << waited;
+      EXPECT_EQ(ScanAndSearch("*.TXT", waited), txt) << threads << " threads, waited " << waited;
     }
   }
 }
@@ -197,7 +211,6 @@ TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
 // second scan, which finds no job for what was freed, gives the same.
 TEST_F(ReadAhead, TheScanLetsGoOfWhatItIsDoneWith) {
   MakeTree();
-  AgeDirectories(root.path);
   for (int threads : {1, 4}) {
     Restart(threads);
     std::vector<std::string> first, second;
@@ -220,7 +233,6 @@ TEST_F(ReadAhead, ThePlanFollowsTheSearchsOrder) {
                            "alph/deeper/x.txt", "b/a1/x.txt", "b/a/x.txt", "b/a.b/x.txt", "Long Name/x.txt",
                            "Long Nose/x.txt", "readme.txt"})
     PutFile(root / name, "x");
-  AgeDirectories(root.path);
   for (int threads : {1, 4}) {
     Restart(threads);
     std::vector<std::string> paths;
@@ -238,7 +250,6 @@ TEST_F(ReadAhead, ThePlanFollowsTheSearchsOrder) {
 // entries they stop and start all the time, and the finds stay the same.
 TEST_F(ReadAhead, ABudgetMuchSmallerThanTheTree) {
   MakeTree();
-  AgeDirectories(root.path);
   Restart(1);
   const std::string all = ScanAndSearch("*.*");
   for (int64_t budget : {1, 7, 64}) {
@@ -258,14 +269,12 @@ TEST_F(ReadAhead, PinnedNamesStayWithTheirFiles) {
   for (int threads : {1, 4}) {
     fs::remove_all(root / "d");
     PutFile(root / "d/long name b.txt", "bb");
-    AgeDirectories(root / "d");
     Restart(threads);
     EXPECT_EQ(Listed("C:\\D\\LONG*.*", kEverything).substr(0, 13), "LONGNA~1.TXT ") << threads;
     // A file that sorts first: a listing named afresh would give it ~1.
     PutFile(root / "d/long name a.txt", "a");
     PutFile(root / "d/other name.txt", "ooo");
-    AgeDirectories(root.path);
-    std::vector<std::string> paths;
+      std::vector<std::string> paths;
     Scan("C:", 1, paths);
     // Between the scan and the search a name is looked up in the directory.
     TextFile f;
@@ -378,8 +387,7 @@ TEST_F(ReadAhead, ChangesBetweenPagesAreSeen) {
       PutFile(root / "c/stays.txt", "c");
       PutFile(root / "d/before.txt", "d");
       PutFile(root / "e/there.txt", "e");
-      AgeDirectories(root.path);
-      Restart(threads);
+          Restart(threads);
       std::vector<std::string> paths;
       Scan("C:", 1, paths);
       // The first page: the search of A, with everything after it looked at
