@@ -219,6 +219,8 @@ int FromReadJob(FindState& s) {
   job->node = &d;
   SettleRead(*job);
   job->taken = true;
+  // A job is read after it was made and the epoch moves only on this
+  // thread: one made in this epoch was read in it.
   const unsigned epoch = ChangeEpoch();
   if (job->epoch != epoch) {
     TakeReadResult(*job);

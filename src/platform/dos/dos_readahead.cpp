@@ -449,7 +449,8 @@ void RunRead(ReadJob& job, bool onWorker) {
     auto kid = std::make_unique<ReadJob>();
     kid->parent = &job;
     kid->hostName.assign(r.listing.HostName(e));
-    kid->epoch = ChangeEpoch();
+    // Opened beside this directory: of use no longer than this job is.
+    kid->epoch = job.epoch;
     kid->depth = job.depth + 1;
     inOrder.push_back(kid.get());
     job.kids.push_back(std::move(kid));

@@ -60,7 +60,7 @@ struct ReadJob {
   std::atomic<int> state{kJobQueued};
   ReadJob* parent = nullptr;
   std::string hostName;  // in the parent; a drive root: its host path
-  unsigned epoch = 0;    // the change epoch it was made in
+  unsigned epoch = 0;    // the change epoch it is of use in (its drive root job's)
   int depth = 0;         // levels below the drive root
   // The open directory, kept while a child may still open beside it.
   int fd = -1;
