@@ -8,7 +8,8 @@
 //   parent's open directory, named, its subdirectories looked at), made and
 //   read in this change epoch;
 // - the search's find: the job that looked ahead at the entries it hands
-//   out, made in this change epoch from a listing read in it;
+//   out, made in this change epoch from a listing read in it, or from the
+//   directory read afresh when the scan's listing is of an older epoch;
 // - any find: the listing the scan's find kept, read in this change epoch;
 // - else a direct read of the directory by its path.
 //
@@ -249,19 +250,36 @@ int FromReadJob(FindState& s) {
   return 0;
 }
 
-// The search's find from the look ahead at its entries.  False when there
-// is none that may be used.
-bool FromSearchJob(FindState& s) {
+// The search's find from a directory read afresh ahead (its kept listing
+// was of an older change epoch): the names given again with the
+// directory's pins, as a direct read gives them.  The find's status.
+int FromFreshRead(FindState& s, SearchJob& job) {
+  s.dir->kept = KeptListing{};
+  if (job.openError != 0) return OpenFailure(job.openError);
+  s.listing = std::move(job.listing);
+  s.order = std::move(job.order);
+  s.looks = std::move(job.looks);
+  s.dots[0] = job.dots[0];
+  s.dots[1] = job.dots[1];
+  s.dotsLooked = true;
+  s.pinsAtNaming = 0;  // named with no pins
+  NameWithPins(s);
+  return 0;
+}
+
+// The search's find from the look ahead at its entries.  -1 when there is
+// none that may be used, else the find's status.
+int FromSearchJob(FindState& s) {
   HostDir& d = *s.dir;
   const unsigned epoch = ChangeEpoch();
   if (!SearchPlanned(s.query)) PlanSearch(Names.scanned, s.query);
   TopUpSearch(d.planIndex);
   std::shared_ptr<SearchJob> job = TakeSearchJob(d);
-  if (!job) return false;
+  if (!job) return -1;
   SettleSearch(*job);
-  if (!job->looked || job->epoch != epoch || !(job->query == s.query) || !d.kept ||
-      KeptEpoch(d.kept) != epoch || KeptPinVersion(d.kept) != d.pins.version)
-    return false;
+  if (!job->looked || job->epoch != epoch || !(job->query == s.query)) return -1;
+  if (job->fresh) return FromFreshRead(s, *job);
+  if (!d.kept || KeptEpoch(d.kept) != epoch || KeptPinVersion(d.kept) != d.pins.version) return -1;
   s.listing = std::move(job->listing);
   s.order = std::move(job->order);
   s.looks = std::move(job->looks);
@@ -270,7 +288,7 @@ bool FromSearchJob(FindState& s) {
   s.dotsLooked = true;
   s.pinsAtNaming = d.pins.version;
   d.kept = KeptListing{};
-  return true;
+  return 0;
 }
 
 // Any find from the listing the scan's find kept.  False when there is
@@ -319,8 +337,10 @@ int TakeEntries(FindState& s) {
     if (status == 0) Names.scanned.push_back(s.dir);
     if (status >= 0) return status;
     if (FromKeptListing(s)) return 0;
-  } else if (FromSearchJob(s) || FromKeptListing(s)) {
-    return 0;
+  } else {
+    int status = FromSearchJob(s);
+    if (status >= 0) return status;
+    if (FromKeptListing(s)) return 0;
   }
   int status = ReadDirectly(s);
   if (status == 0 && s.keep) Names.scanned.push_back(s.dir);

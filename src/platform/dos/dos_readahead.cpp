@@ -144,7 +144,7 @@ int CoresToRunOn() {
 int ThreadsFromEnvironment() { return ThreadsFor(std::getenv("MRV_THREADS"), CoresToRunOn()); }
 
 void RunRead(ReadJob& job, bool onWorker);
-void RunSearch(SearchJob& job);
+void RunSearch(SearchJob& job, bool onWorker);
 void FreeReadJobs(Pool& pool);
 
 // Wakes as many sleeping workers as there are new jobs (the lock held).
@@ -308,7 +308,7 @@ void WorkerLoop(Pool& pool) {
     ++pool.busy;
     hold.unlock();
     if (readMine) RunRead(*read, true);
-    if (search && Claim(search->state)) RunSearch(*search);
+    if (search && Claim(search->state)) RunSearch(*search, true);
     hold.lock();
     if (search) {
       search.reset();
@@ -489,21 +489,14 @@ void RunRead(ReadJob& job, bool onWorker) {
 
 namespace {
 
-// Looks at the matching entries of the directory's kept listing, taken as
-// it is: a listing of the job's change epoch is the directory as it is
-// (see dos_find.cpp), one of an older epoch is not used.
-void RunSearch(SearchJob& job) {
-  HostDir& dir = *job.dir;
-  if (!dir.kept || KeptEpoch(dir.kept) != job.epoch) {
-    MarkDone(job.state);
-    return;
-  }
-  std::string path = HostPathOf(dir);
+// The matching entries of the directory's kept listing, looked at by their
+// paths.  False when the workers are stopping (nothing of it is used).
+bool LookAtKept(SearchJob& job, const std::string& path) {
   static thread_local Listing all;
   static thread_local std::vector<uint32_t> order;
   all.names.clear();
   all.entries.clear();
-  UnpackListing(dir.kept, all);
+  UnpackListing(job.dir->kept, all);
   MatchOrder(all, job.query, order);
   ListingBuffers room = TakeBuffers();
   job.listing = std::move(room.listing);
@@ -513,10 +506,7 @@ void RunSearch(SearchJob& job) {
   DirPlace place{-1, &path, HoldsPseudoMounts(path)};
   job.looks.reserve(order.size());
   for (uint32_t i : order) {
-    if (Abandon.load(std::memory_order_relaxed)) {
-      MarkDone(job.state);  // not looked at in full: nothing of it is used
-      return;
-    }
+    if (Abandon.load(std::memory_order_relaxed)) return false;
     const ListEntry& e = all.entries[i];
     job.order.push_back(static_cast<uint32_t>(job.listing.entries.size()));
     job.listing.Add(all.HostName(e), e.type);
@@ -527,11 +517,56 @@ void RunSearch(SearchJob& job) {
     copy.ascii = e.ascii;
     job.looks.push_back(LookAtEntry(place, job.query, all, e));
   }
-  if (dir.parent) {
+  if (job.dir->parent) {
     job.dots[0] = LookAtDot(place, job.query, false);
     job.dots[1] = LookAtDot(place, job.query, true);
   }
-  job.looked = true;
+  return true;
+}
+
+// The directory read afresh, as a direct read reads it: opened by its path
+// through no link, read, named with no pins (the find names it again with
+// the directory's pins), the matching entries looked at beside it.  False
+// when the workers are stopping.
+bool ReadAfresh(SearchJob& job, const std::string& path, bool onWorker) {
+  job.fresh = true;
+  int fd = OpenRealDirectory(path, O_RDONLY);
+  if (fd < 0) {
+    job.openError = errno;
+    return true;
+  }
+  ListingBuffers room = TakeBuffers();
+  job.listing = std::move(room.listing);
+  job.order = std::move(room.order);
+  job.looks = std::move(room.looks);
+  // Unreadable part-way: what was read is all there is.
+  ReadListing(fd, job.listing, onWorker ? &Abandon : nullptr);
+  static const PinTable kNoPins;
+  AssignNames(job.listing, kNoPins);
+  MatchOrder(job.listing, job.query, job.order);
+  DirPlace place{fd, &path, HoldsPseudoMounts(path)};
+  job.looks.reserve(job.order.size());
+  for (uint32_t i : job.order) {
+    if (Abandon.load(std::memory_order_relaxed)) break;
+    job.looks.push_back(LookAtEntry(place, job.query, job.listing, job.listing.entries[i]));
+  }
+  if (job.dir->parent) {
+    job.dots[0] = LookAtDot(place, job.query, false);
+    job.dots[1] = LookAtDot(place, job.query, true);
+  }
+  ::close(fd);
+  return !Abandon.load(std::memory_order_relaxed);
+}
+
+// A listing kept in the job's change epoch is the directory as it is (see
+// dos_find.cpp) and is looked at as it is; one of an older epoch is not
+// used, and the directory is read afresh.
+void RunSearch(SearchJob& job, bool onWorker) {
+  HostDir& dir = *job.dir;
+  if (dir.kept) {
+    std::string path = HostPathOf(dir);
+    job.looked = KeptEpoch(dir.kept) == job.epoch ? LookAtKept(job, path) : ReadAfresh(job, path, onWorker);
+  }
   MarkDone(job.state);
 }
 }  // namespace
@@ -801,7 +836,7 @@ void TopUpSearch(std::size_t planIndex) {
   for (; pool.issued < until; ++pool.issued) {
     HostDir* dir = pool.plan[pool.issued];
     std::shared_ptr<SearchJob>& job = pool.ahead.emplace_back();
-    if (!dir->kept || KeptEpoch(dir->kept) != pool.planEpoch) continue;
+    if (!dir->kept) continue;
     job = std::make_shared<SearchJob>();
     job->dir = dir;
     job->query = pool.planQuery;
@@ -830,7 +865,7 @@ std::shared_ptr<SearchJob> TakeSearchJob(const HostDir& dir) {
 }
 
 void SettleSearch(SearchJob& job) {
-  if (Claim(job.state)) RunSearch(job);
+  if (Claim(job.state)) RunSearch(job, false);
   else WaitDone(job.state);
 }
 

@@ -78,18 +78,23 @@ struct ReadJob {
   std::vector<std::unique_ptr<ReadJob>> kids;  // sorted by host name
 };
 
-// The directory's entries the search will hand out, looked at ahead: the
-// entries of its kept listing that match the query, looked at by their
-// paths, when the listing was read in the job's change epoch.
+// The directory's entries the search will hand out, looked at ahead.  When
+// its kept listing was read in the job's change epoch: the entries of that
+// listing that match the query, looked at by their paths.  When it was read
+// in an older one (the epoch moved since the scan): the directory read
+// afresh by its path (never through a link), named with no pins, and the
+// entries that match looked at beside it.
 struct SearchJob {
   std::atomic<int> state{kJobQueued};
   HostDir* dir = nullptr;  // whose kept listing is looked at
   FindQuery query;
   unsigned epoch = 0;
-  bool looked = false;        // the kept listing was of `epoch` and was looked at in full
-  Listing listing;            // the matching entries only, in DOS name order
-  std::vector<uint32_t> order;   // each entry of `listing`, in order
-  std::vector<EntryLook> looks;  // for each entry of `listing`
+  bool looked = false;        // done in full
+  bool fresh = false;         // read afresh
+  int openError = 0;          // fresh: errno of a failed open, else 0
+  Listing listing;            // kept: the matching entries only, in DOS name order; fresh: every entry
+  std::vector<uint32_t> order;   // the entries that match, in DOS name order (kept: each of `listing`)
+  std::vector<EntryLook> looks;  // for each entry of `order`
   EntryLook dots[2];          // '.' and '..'
 };
 

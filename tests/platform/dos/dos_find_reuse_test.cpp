@@ -90,9 +90,11 @@ TEST_F(DosFindReuse, SameEntriesAsAFreshRead) {
 
 // A change made while the program waits for a key (by the user or another
 // program), or by the program's own file services, is seen by every find
-// after it: by the search when it comes between the scan and the search,
-// by the scan's find of D and the search when it comes after the scan's
-// find of the root (when D may already have been read ahead).
+// after it: by the scan's find of D and the search when it comes after the
+// scan's find of the root (when D may already have been read ahead); by the
+// search when it comes between the scan and the search; and by the search
+// when it comes after a wait and a search of the root, by when D may have
+// been read afresh ahead in the epoch of that wait.
 TEST_F(DosFindReuse, ChangesAfterAWaitOrAWriteAreSeen) {
   struct Case {
     const char* what;
@@ -134,11 +136,12 @@ TEST_F(DosFindReuse, ChangesAfterAWaitOrAWriteAreSeen) {
        },
        true, "OTHER.TXT 32 5 ", "README.TXT "},
   };
+  const char* const moments[] = {"before the scan's find of D", "before the search", "after a read afresh ahead"};
   for (int threads : kPoolSizes) {
-    for (bool beforeItsScan : {false, true}) {
+    for (const char* moment : moments) {
+      const bool beforeItsScan = moment == moments[0];
       for (const Case& c : cases) {
-        const std::string label = std::string(c.what) + ", " + std::to_string(threads) + " threads" +
-                                  (beforeItsScan ? ", before the scan's find of D" : ", before the search");
+        const std::string label = std::string(c.what) + ", " + std::to_string(threads) + " threads, " + moment;
         MakeFixture();
         Restart(threads);
         Listed("C:\\*.*", kDirectoriesOnly);
@@ -148,6 +151,11 @@ TEST_F(DosFindReuse, ChangesAfterAWaitOrAWriteAreSeen) {
         } else {
           scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
           ASSERT_NE(scanned.find("ABC~1 "), std::string::npos) << label << "\n" << scanned;
+        }
+        if (moment == moments[2]) {
+          NoteUserWait();
+          Listed("C:\\*.*", kEverything);
+          WaitForReadAheadForTest();
         }
         c.change(root);
         EXPECT_EQ(IoCode(), 0) << label;

@@ -264,30 +264,35 @@ TEST_F(ReadAhead, ABudgetMuchSmallerThanTheTree) {
 
 // Names handed out before the scan stay with their files, though the
 // workers name each listing without knowing them; pins added between the
-// scan and the search leave the search's names as a direct read gives them.
+// scan and the search leave the search's names as a direct read gives them,
+// also when a key read between them has the directory read afresh ahead.
 TEST_F(ReadAhead, PinnedNamesStayWithTheirFiles) {
   for (int threads : {1, 4}) {
-    fs::remove_all(root / "d");
-    PutFile(root / "d/long name b.txt", "bb");
-    Restart(threads);
-    EXPECT_EQ(Listed("C:\\D\\LONG*.*", kEverything).substr(0, 13), "LONGNA~1.TXT ") << threads;
-    // A file that sorts first: a listing named afresh would give it ~1.
-    PutFile(root / "d/long name a.txt", "a");
-    PutFile(root / "d/other name.txt", "ooo");
+    for (bool waited : {false, true}) {
+      const std::string label = std::to_string(threads) + " threads" + (waited ? ", waited" : "");
+      fs::remove_all(root / "d");
+      PutFile(root / "d/long name b.txt", "bb");
+      Restart(threads);
+      EXPECT_EQ(Listed("C:\\D\\LONG*.*", kEverything).substr(0, 13), "LONGNA~1.TXT ") << label;
+      // A file that sorts first: a listing named afresh would give it ~1.
+      PutFile(root / "d/long name a.txt", "a");
+      PutFile(root / "d/other name.txt", "ooo");
       std::vector<std::string> paths;
-    Scan("C:", 1, paths);
-    // Between the scan and the search a name is looked up in the directory.
-    TextFile f;
-    TextBind(f, "C:\\D\\OTHERN~1.TXT");
-    TextOpenRead(f);
-    EXPECT_EQ(IoCode(), 0) << threads;
-    TextClose(f);
-    std::string searched = Listed("C:\\D\\*.*", kEverything);
-    EXPECT_NE(searched.find("LONGNA~1.TXT 32 2 "), std::string::npos) << threads << "\n" << searched;
-    EXPECT_NE(searched.find("LONGNA~2.TXT 32 1 "), std::string::npos) << threads << "\n" << searched;
-    EXPECT_NE(searched.find("OTHERN~1.TXT 32 3 "), std::string::npos) << threads << "\n" << searched;
-    // A second search reads the directory directly.
-    EXPECT_EQ(Listed("C:\\D\\*.*", kEverything), searched) << threads;
+      Scan("C:", 1, paths);
+      // Between the scan and the search a name is looked up in the directory.
+      TextFile f;
+      TextBind(f, "C:\\D\\OTHERN~1.TXT");
+      TextOpenRead(f);
+      EXPECT_EQ(IoCode(), 0) << label;
+      TextClose(f);
+      if (waited) NoteUserWait();
+      std::string searched = Listed("C:\\D\\*.*", kEverything);
+      EXPECT_NE(searched.find("LONGNA~1.TXT 32 2 "), std::string::npos) << label << "\n" << searched;
+      EXPECT_NE(searched.find("LONGNA~2.TXT 32 1 "), std::string::npos) << label << "\n" << searched;
+      EXPECT_NE(searched.find("OTHERN~1.TXT 32 3 "), std::string::npos) << label << "\n" << searched;
+      // A second search reads the directory directly.
+      EXPECT_EQ(Listed("C:\\D\\*.*", kEverything), searched) << label;
+    }
   }
 }
 
@@ -387,7 +392,7 @@ TEST_F(ReadAhead, ChangesBetweenPagesAreSeen) {
       PutFile(root / "c/stays.txt", "c");
       PutFile(root / "d/before.txt", "d");
       PutFile(root / "e/there.txt", "e");
-          Restart(threads);
+      Restart(threads);
       std::vector<std::string> paths;
       Scan("C:", 1, paths);
       // The first page: the search of A, with everything after it looked at
