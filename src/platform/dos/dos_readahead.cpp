@@ -51,21 +51,30 @@ constexpr int kDeepestScanned = 11;
 
 std::atomic<unsigned> Epoch{1};
 
+// A worker waiting for work, woken by whoever queues work it may take (or
+// stops the workers): each has its own, so that a wake-up reaches one
+// worker that is known to be waiting, and only as many are woken as there
+// is work for.
+struct Sleeper {
+  std::condition_variable wake;
+  bool woken = false;  // under the pool's lock
+};
+
 struct Pool {
   std::mutex lock;
-  std::condition_variable wake;  // work queued, or stopping
   std::condition_variable idle;  // no worker runs a job
   std::vector<ReadJob*> reads;   // taken newest first: the walk goes deep before wide
   std::deque<std::shared_ptr<SearchJob>> searches;  // taken in the search's order
-  int busy = 0;         // jobs taken off the queues and not yet finished
-  int searchesBusy = 0;  // of them, search jobs
-  int sleeping = 0;      // workers waiting for work
+  int busy = 0;          // workers not waiting for work (each may hold a job)
+  int searchesBusy = 0;  // search jobs taken off the queue and not yet finished
+  std::vector<Sleeper*> sleepers;  // waiting and not yet woken, the latest last
   std::atomic<int64_t> untaken{0};  // entries of read results not yet taken
   unsigned jobsGeneration = 1;      // moves on when the read jobs are freed
   int64_t budget = kReadAheadEntries;  // untaken entries past which no read starts
   bool stopping = false;
   bool held = false;  // tests: no job is started
   std::vector<std::thread> workers;
+  std::deque<Sleeper> slots;  // each worker's
   int threads = 0;  // 0: not settled yet
 
   // Buffers given back by the finds, for the next reads (under `lock`).
@@ -143,14 +152,36 @@ int CoresToRunOn() {
 
 int ThreadsFromEnvironment() { return ThreadsFor(std::getenv("MRV_THREADS"), CoresToRunOn()); }
 
-void RunRead(ReadJob& job, bool onWorker);
+bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue);
 void RunSearch(SearchJob& job, bool onWorker);
 void FreeReadJobs(Pool& pool);
 
-// Wakes as many sleeping workers as there are new jobs (the lock held).
-void WakeFor(Pool& pool, std::size_t jobs) {
-  std::size_t wake = std::min<std::size_t>(jobs, static_cast<std::size_t>(pool.sleeping));
-  for (std::size_t i = 0; i < wake; ++i) pool.wake.notify_one();
+// Chooses a waiting worker for each of `jobs` new jobs, as many as wait
+// (the lock held), the one that waited least first (its cache is the
+// warmest), and adds them to `woken`.  The caller wakes them (Wake) once
+// it has let go of the lock, so that they do not wake only to wait for it.
+void WakeFor(Pool& pool, std::size_t jobs, std::vector<Sleeper*>& woken) {
+  for (; jobs > 0 && !pool.sleepers.empty(); --jobs) {
+    Sleeper* s = pool.sleepers.back();
+    pool.sleepers.pop_back();
+    s->woken = true;
+    woken.push_back(s);
+  }
+}
+
+void Wake(std::vector<Sleeper*>& woken) {
+  for (Sleeper* s : woken) s->wake.notify_one();
+  woken.clear();
+}
+
+// Wakes every waiting worker (the lock not held).
+void WakeAll(Pool& pool) {
+  std::vector<Sleeper*> woken;
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    WakeFor(pool, SIZE_MAX, woken);
+  }
+  Wake(woken);
 }
 
 // The search's order among siblings: a directory's own path sorts by its
@@ -272,23 +303,46 @@ void DropSearchJobs(Pool& pool) {
   pool.issued = 0;
 }
 
-void WorkerLoop(Pool& pool) {
+// True when a worker may take a job now (the lock held); `readsReady`
+// tells whether that is a read.  The budget moves without the lock
+// (results are made and taken meanwhile): it is read once per choice, and
+// the choice made on it.
+bool WorkReady(Pool& pool, bool& readsReady) {
+  readsReady = !pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < pool.budget;
+  return !pool.held && (readsReady || !pool.searches.empty());
+}
+
+// A worker takes a job, runs it, and in one locked section queues what the
+// job found to do next, ends it and takes its next job (newest first: the
+// first subdirectory of the read just ended, mostly).  A read with
+// subdirectory jobs is marked done only once they are queued (the main
+// thread frees those it finds neither queued nor done), and after the lock
+// is let go; a worker counts as busy until it waits for work, so that
+// whoever waits for the pool to be idle also waits for those marks.
+void WorkerLoop(Pool& pool, Sleeper& me) {
   // Signals are the main thread's (Ctrl-Break, the end of the terminal).
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  std::vector<ReadJob*> kids;     // of the read just run, to queue
+  ReadJob* toMark = nullptr;      // its subdirectory jobs queued, not yet marked done
+  std::vector<Sleeper*> toWake;   // workers to wake once the lock is let go
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
-    // The budget moves without the lock (results are made and taken
-    // meanwhile): it is read once per choice, and the choice made on it.
     bool readsReady = false;
-    ++pool.sleeping;
-    pool.wake.wait(hold, [&] {
-      readsReady = !pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < pool.budget;
-      return pool.stopping || (!pool.held && (readsReady || !pool.searches.empty()));
-    });
-    --pool.sleeping;
-    if (pool.stopping) return;
+    if (pool.stopping || !WorkReady(pool, readsReady)) {
+      if (toMark) MarkDone(toMark->state);
+      toMark = nullptr;
+      Wake(toWake);
+      if (--pool.busy == 0) pool.idle.notify_all();
+      while (!pool.stopping && !WorkReady(pool, readsReady)) {
+        me.woken = false;
+        pool.sleepers.push_back(&me);
+        while (!me.woken) me.wake.wait(hold);
+      }
+      if (pool.stopping) return;
+      ++pool.busy;
+    }
     ReadJob* read = nullptr;
     bool readMine = false;
     std::shared_ptr<SearchJob> search;
@@ -305,16 +359,31 @@ void WorkerLoop(Pool& pool) {
       pool.searches.pop_front();
       ++pool.searchesBusy;
     }
-    ++pool.busy;
+    // One more worker while work is left that may start now: woken one at
+    // a time, each waking the next, as many as find work (at the budget,
+    // a whole queue of reads may have room for only one more).
+    if (WorkReady(pool, readsReady)) WakeFor(pool, 1, toWake);
     hold.unlock();
-    if (readMine) RunRead(*read, true);
+    if (toMark) MarkDone(toMark->state);
+    toMark = nullptr;
+    Wake(toWake);
+    if (readMine && !RunRead(*read, true, &kids)) toMark = read;
     if (search && Claim(search->state)) RunSearch(*search, true);
     hold.lock();
+    if (toMark) {
+      // The first subdirectory in the scan's order on top.
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        (*it)->queued.store(true, std::memory_order_relaxed);
+        pool.reads.push_back(*it);
+      }
+      // This worker takes one of them itself; at the budget, none may start.
+      if (WorkReady(pool, readsReady) && readsReady) WakeFor(pool, kids.size() - 1, toWake);
+      kids.clear();
+    }
     if (search) {
       search.reset();
-      --pool.searchesBusy;
+      if (--pool.searchesBusy == 0) pool.idle.notify_all();
     }
-    if (--pool.busy == 0 || (read == nullptr && pool.searchesBusy == 0)) pool.idle.notify_all();
   }
 }
 
@@ -326,9 +395,11 @@ void Pool::StopWorkers() {
     searches.clear();
   }
   Abandon.store(true);
-  wake.notify_all();
+  WakeAll(*this);
   for (std::thread& t : workers) t.join();
   workers.clear();
+  slots.clear();
+  sleepers.clear();
   stopping = false;
   Abandon.store(false);
 }
@@ -344,7 +415,13 @@ void StartWorkers(Pool& pool) {
     stopRegistered = true;
     std::atexit(StopAtExit);
   }
-  for (int i = 1; i < pool.threads; ++i) pool.workers.emplace_back(WorkerLoop, std::ref(pool));
+  // Each worker counts as busy until it first waits for work.
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    pool.busy += pool.threads - 1;
+  }
+  for (int i = 1; i < pool.threads; ++i)
+    pool.workers.emplace_back(WorkerLoop, std::ref(pool), std::ref(pool.slots.emplace_back()));
 }
 
 // Starts the workers on first use.
@@ -407,13 +484,16 @@ int OpenJobDirectory(ReadJob& job, bool countedUse) {
   return fd;
 }
 
-void RunRead(ReadJob& job, bool onWorker) {
+// Returns false when it left the job for the worker to end: the worker
+// queues the subdirectory jobs put in `toQueue` (when given), then marks
+// the job done.
+bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   Pool& pool = ThePool();
   int fd = OpenJobDirectory(job, job.countsParentUse);
   if (fd < 0) {
     job.openError = errno;
     MarkDone(job.state);
-    return;
+    return true;
   }
   auto result = std::make_unique<ReadResult>();
   ReadResult& r = *result;
@@ -474,15 +554,26 @@ void RunRead(ReadJob& job, bool onWorker) {
     job.fd = fd;
     job.fdUsers.store(static_cast<int>(inOrder.size()), std::memory_order_relaxed);
     for (ReadJob* kid : inOrder) kid->countsParentUse = true;
-    std::lock_guard<std::mutex> hold(pool.lock);
-    // The first subdirectory in the scan's order on top.
-    for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) {
-      (*it)->queued.store(true, std::memory_order_relaxed);
-      pool.reads.push_back(*it);
+    if (toQueue) {
+      toQueue->swap(inOrder);
+      return false;
     }
-    WakeFor(pool, inOrder.size());
+    std::vector<Sleeper*> woken;
+    {
+      std::lock_guard<std::mutex> hold(pool.lock);
+      // The first subdirectory in the scan's order on top.
+      for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) {
+        (*it)->queued.store(true, std::memory_order_relaxed);
+        pool.reads.push_back(*it);
+      }
+      WakeFor(pool, inOrder.size(), woken);
+    }
+    MarkDone(job.state);
+    Wake(woken);
+    return true;
   }
   MarkDone(job.state);
+  return true;
 }
 
 }  // namespace
@@ -638,7 +729,7 @@ void HoldReadAheadForTest(bool hold) {
     std::lock_guard<std::mutex> guard(pool.lock);
     pool.held = hold;
   }
-  pool.wake.notify_all();
+  WakeAll(pool);
 }
 
 void SetReadAheadBudgetForTest(int64_t entries) {
@@ -647,7 +738,7 @@ void SetReadAheadBudgetForTest(int64_t entries) {
     std::lock_guard<std::mutex> guard(pool.lock);
     pool.budget = entries > 0 ? entries : kReadAheadEntries;
   }
-  pool.wake.notify_all();
+  WakeAll(pool);
 }
 
 void WaitForReadAheadForTest() {
@@ -756,7 +847,7 @@ ReadJob* KidReadJob(ReadJob& parent, std::string_view host) {
 }
 
 void SettleRead(ReadJob& job) {
-  if (Claim(job.state)) RunRead(job, false);
+  if (Claim(job.state)) RunRead(job, false, nullptr);
   else WaitDone(job.state);
 }
 
@@ -766,9 +857,14 @@ std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job) {
   if (!result) return result;
   int64_t entries = static_cast<int64_t>(result->listing.entries.size());
   if (pool.untaken.fetch_sub(entries, std::memory_order_relaxed) >= pool.budget && !pool.workers.empty()) {
-    // Reads may start again.
-    std::lock_guard<std::mutex> hold(pool.lock);
-    WakeFor(pool, pool.reads.size());
+    // Reads may start again: one worker is woken, and it wakes the next
+    // while reads may still start.
+    std::vector<Sleeper*> woken;
+    {
+      std::lock_guard<std::mutex> hold(pool.lock);
+      WakeFor(pool, std::min<std::size_t>(pool.reads.size(), 1), woken);
+    }
+    Wake(woken);
   }
   return result;
 }
@@ -842,13 +938,17 @@ void TopUpSearch(std::size_t planIndex) {
     job->query = pool.planQuery;
     job->epoch = pool.planEpoch;
   }
-  std::lock_guard<std::mutex> hold(pool.lock);
-  std::size_t queued = pool.searches.size();
-  for (std::size_t i = first; i < until; ++i) {
-    const std::shared_ptr<SearchJob>& job = pool.ahead[i - pool.aheadFirst];
-    if (job && job->state.load() == kJobQueued) pool.searches.push_back(job);
+  std::vector<Sleeper*> woken;
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    std::size_t queued = pool.searches.size();
+    for (std::size_t i = first; i < until; ++i) {
+      const std::shared_ptr<SearchJob>& job = pool.ahead[i - pool.aheadFirst];
+      if (job && job->state.load() == kJobQueued) pool.searches.push_back(job);
+    }
+    WakeFor(pool, pool.searches.size() - queued, woken);
   }
-  WakeFor(pool, pool.searches.size() - queued);
+  Wake(woken);
 }
 
 std::shared_ptr<SearchJob> TakeSearchJob(const HostDir& dir) {
