@@ -77,8 +77,12 @@ struct Pool {
   std::deque<Sleeper> slots;  // each worker's
   int threads = 0;  // 0: not settled yet
 
-  // Buffers given back by the finds, for the next reads (under `lock`).
+  // Buffers given back by the finds, for the next reads (under `binLock`,
+  // apart from `lock`: the workers take buffers often, and mostly find the
+  // bin empty, which `binned` tells without a lock).
+  std::mutex binLock;
   std::vector<ListingBuffers> bin;
+  std::atomic<std::size_t> binned{0};  // bin.size(), read without the lock
 
   // Main thread only.
   std::vector<ListingBuffers> givenBack;  // not yet put in the bin
@@ -678,12 +682,14 @@ thread_local std::vector<ListingBuffers> Stash;  // taken from the bin, unused
 ListingBuffers TakeBuffers() {
   if (Stash.empty()) {
     Pool& pool = ThePool();
-    std::lock_guard<std::mutex> hold(pool.lock);
+    if (pool.binned.load(std::memory_order_relaxed) == 0) return {};
+    std::lock_guard<std::mutex> hold(pool.binLock);
     std::size_t n = std::min(kBinBatch, pool.bin.size());
     for (std::size_t i = 0; i < n; ++i) {
       Stash.push_back(std::move(pool.bin.back()));
       pool.bin.pop_back();
     }
+    pool.binned.store(pool.bin.size(), std::memory_order_relaxed);
   }
   if (Stash.empty()) return {};
   ListingBuffers room = std::move(Stash.back());
@@ -706,9 +712,10 @@ void GiveBackBuffers(ListingBuffers&& spent) {
   }
   pool.givenBack.push_back(std::move(spent));
   if (pool.givenBack.size() < kBinBatch) return;
-  std::lock_guard<std::mutex> hold(pool.lock);
+  std::lock_guard<std::mutex> hold(pool.binLock);
   for (ListingBuffers& b : pool.givenBack)
     if (pool.bin.size() < kBinLimit) pool.bin.push_back(std::move(b));
+  pool.binned.store(pool.bin.size(), std::memory_order_relaxed);
   pool.givenBack.clear();
 }
 
@@ -856,9 +863,13 @@ std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job) {
   std::unique_ptr<ReadResult> result = std::move(job.result);
   if (!result) return result;
   int64_t entries = static_cast<int64_t>(result->listing.entries.size());
-  if (pool.untaken.fetch_sub(entries, std::memory_order_relaxed) >= pool.budget && !pool.workers.empty()) {
-    // Reads may start again: one worker is woken, and it wakes the next
-    // while reads may still start.
+  // The workers that stopped at the budget are woken once an eighth of it
+  // has been taken, not at every take past it: one wake-up on this thread
+  // for thousands of entries, and the reads it lets start are many.
+  const int64_t resume = pool.budget - pool.budget / 8;
+  const int64_t before = pool.untaken.fetch_sub(entries, std::memory_order_relaxed);
+  if (before >= resume && before - entries < resume && !pool.workers.empty()) {
+    // One worker is woken, and it wakes the next while reads may start.
     std::vector<Sleeper*> woken;
     {
       std::lock_guard<std::mutex> hold(pool.lock);
