@@ -29,11 +29,14 @@
 #include "platform/dos/dos_state.h"
 
 namespace {
-// The main thread takes every listing in turn, so past a few workers it is
-// what the run waits for, and more workers only cost it more hand-overs:
-// on the large benchmark tree 4 threads were fastest, 8 a quarter slower,
-// on the default tree 8 a tenth faster than 4 (see bench/speed.md).
-constexpr int kDefaultThreadLimit = 4;
+// The main thread takes every listing in turn: with 6 threads it hardly
+// waits for the workers any more (a few milliseconds of a report run on
+// the benchmark trees, where with 4 it waited a tenth of the run), so more
+// workers only add traffic to the caches, the allocator and the kernel.
+// Alternated runs on a 15-core machine: 6 threads were fastest on both
+// benchmark trees, a fifth faster than 4 on the default one and a tenth on
+// the large one; 8 as fast as 4 to 6, 12 slower (see bench/speed.md).
+constexpr int kDefaultThreadLimit = 6;
 // How far ahead of the search its jobs are queued, in directories.
 constexpr std::size_t kSearchWindow = 2048;
 // Entries read ahead and not yet taken, past which no further read starts:
