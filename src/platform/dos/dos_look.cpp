@@ -106,9 +106,7 @@ void MatchOrder(const Listing& listing, const FindQuery& query, std::vector<uint
   for (uint32_t i = 0; i < entries.size(); ++i) {
     // An entry left without a name (no alias free) is passed over.
     if (entries[i].dos.len == 0 || PassOverUnseen(query, entries[i].type)) continue;
-    char fields[11];
-    if (!matchesAll) NameFields(entries[i].dos.view(), fields);
-    if (matchesAll || FieldsMatch(query.pattern, fields)) order.push_back(i);
+    if (matchesAll || NameMatches(query.pattern, entries[i].dos.view())) order.push_back(i);
   }
   std::sort(order.begin(), order.end(),
             [&](uint32_t a, uint32_t b) { return entries[a].dos.view() < entries[b].dos.view(); });

@@ -38,9 +38,33 @@ bool FieldsMatch(const char pattern[11], const char name[11]) {
   return true;
 }
 
+namespace {
+// One field of `text` against the pattern's field, as FillField would have
+// made it: upper-cased, padded with blanks.
+bool FieldMatches(const char* pattern, std::string_view text, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    if (pattern[i] == '?') continue;
+    const char c = i < text.size() ? UpperByte(text[i]) : ' ';
+    if (c != pattern[i]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+bool NameMatches(const char pattern[11], std::string_view name) {
+  // The names FillField treats apart ('*' turns a field's rest into '?').
+  if (name == "." || name == ".." || name.find('*') != std::string_view::npos) {
+    char fields[11];
+    NameFields(name, fields);
+    return FieldsMatch(pattern, fields);
+  }
+  const std::size_t dot = name.find('.');
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  return FieldMatches(pattern, name.substr(0, dot), 8) && FieldMatches(pattern + 8, ext, 3);
+}
+
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  char p[11], n[11];
+  char p[11];
   NameFields(pattern, p);
-  NameFields(name, n);
-  return FieldsMatch(p, n);
+  return NameMatches(p, name);
 }

@@ -27,7 +27,9 @@ TEST(DosWildcard, MatchesAsTheFieldsSay) {
       {"A*B.C", "A.C", true},          {"???????.??", "AB.C", true},  {"R?AD.ME", "READ.ME", true},
       {"READ.ME", "README", false},    {"*.T?T", "A.TXT", true},      {"*.T?T", "A.T", false},
       {"*.T*", "A.T", true},           {"*.*", "..", true},           {"*.TXT", ".", false},
-      {"LONGERTHAN8.TXT", "LONGERTH.TXT", true},
+      {"LONGERTHAN8.TXT", "LONGERTH.TXT", true}, {"ABCDEFGH", "ABCDEFGHIJ", true}, {"*.TX", "A.TXTX", false},
+      {"*.TXT", "A.TXTX", true},       {"AB", "A*", false},           {"A*", "A*", true},
+      {"A.B", "a.b", true},            {"*.", "A.", true},            {"A", ".A", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
