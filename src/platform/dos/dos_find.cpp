@@ -158,6 +158,8 @@ bool PinHandedOut(FindState& s, ListEntry& e, std::string_view host) {
   return true;
 }
 
+int OpenLookPlace(FindState& s, bool now);
+
 bool NextListedEntry(FindState& s, DirEntryRec& rec) {
   while (s.next < s.order.size()) {
     std::size_t k = s.next++;
@@ -167,7 +169,8 @@ bool NextListedEntry(FindState& s, DirEntryRec& rec) {
     if (k < s.looks.size()) {
       look = s.looks[k];
       // A file the program writes is looked at as it is now.
-      if (look.stated && IsOwnOutput(look.device, look.inode)) look = LookAtEntry(PlaceOf(s), s.query, s.listing, e);
+      if (look.stated && IsOwnOutput(look.device, look.inode))
+        look = OpenLookPlace(s, true) == 0 ? LookAtEntry(PlaceOf(s), s.query, s.listing, e) : EntryLook{};
     } else {
       look = LookAtEntry(PlaceOf(s), s.query, s.listing, e);
     }
@@ -280,6 +283,11 @@ int FromSearchJob(FindState& s) {
   if (!job->looked || job->epoch != epoch || !(job->query == s.query)) return -1;
   if (job->fresh) return FromFreshRead(s, *job);
   if (!d.kept || KeptEpoch(d.kept) != epoch || KeptPinVersion(d.kept) != d.pins.version) return -1;
+  // The directory no longer opens through no link.
+  if (job->openError != 0) {
+    d.kept = KeptListing{};
+    return OpenFailure(job->openError);
+  }
   s.listing = std::move(job->listing);
   s.order = std::move(job->order);
   s.looks = std::move(job->looks);
@@ -331,7 +339,7 @@ int ReadDirectly(FindState& s) {
 
 // The entries of the find's directory, named, from the first source that
 // serves (see the head of this file).  Returns 0, or the status.
-int TakeEntries(FindState& s) {
+int TakeEntriesFromSources(FindState& s) {
   if (DirectoriesOnly(s.query)) {
     int status = FromReadJob(s);
     if (status == 0) Names.scanned.push_back(s.dir);
@@ -345,6 +353,33 @@ int TakeEntries(FindState& s) {
   int status = ReadDirectly(s);
   if (status == 0 && s.keep) Names.scanned.push_back(s.dir);
   return status;
+}
+
+// True when '.' or '..' of the find's directory is to be looked at here.
+bool DotsToLook(const FindState& s) {
+  return s.dotsLeft > 0 && !s.dotsLooked && !DirectoriesOnly(s.query) &&
+         (NameMatches(s.query.pattern, ".") || NameMatches(s.query.pattern, ".."));
+}
+
+// Entries this thread looks at (by their names) are looked at beside their
+// directory opened through no link, never by their whole paths: a listing
+// is used until the change epoch moves, and a directory on its path
+// swapped for a link meanwhile would lead such a path elsewhere.  Opened
+// when the find has something left to look at itself (`now`: at once).
+// Returns 0, or the status of a directory that no longer opens, as a
+// direct read gives it.
+int OpenLookPlace(FindState& s, bool now) {
+  if (s.lookFd >= 0) return 0;
+  if (!now && s.looks.size() >= s.order.size() && !DotsToLook(s)) return 0;
+  s.fd = OpenRealDirectory(s.dirPath, O_PATH);
+  if (s.fd < 0) return OpenFailure(errno);
+  s.lookFd = s.fd;
+  return 0;
+}
+
+int TakeEntries(FindState& s) {
+  int status = TakeEntriesFromSources(s);
+  return status == 0 ? OpenLookPlace(s, false) : status;
 }
 
 // Opens and names the directory of the find.  Returns 0, or the status.

@@ -24,6 +24,7 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_find.h"
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_mounts.h"
 #include "platform/dos/dos_state.h"
@@ -601,10 +602,25 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
   job.order = std::move(room.order);
   job.looks = std::move(room.looks);
   job.order.reserve(order.size());
-  DirPlace place{-1, &path, HoldsPseudoMounts(path)};
+  // The entries are looked at beside the directory opened through no link
+  // (see OpenLookPlace in dos_find.cpp), when there are any to look at.
+  const bool dots = job.dir->parent && !DirectoriesOnly(job.query) &&
+                    (NameMatches(job.query.pattern, ".") || NameMatches(job.query.pattern, ".."));
+  int fd = -1;
+  if (!order.empty() || dots) {
+    fd = OpenRealDirectory(path, O_PATH);
+    if (fd < 0) {
+      job.openError = errno;
+      return true;
+    }
+  }
+  DirPlace place{fd, &path, HoldsPseudoMounts(path)};
   job.looks.reserve(order.size());
   for (uint32_t i : order) {
-    if (Abandon.load(std::memory_order_relaxed)) return false;
+    if (Abandon.load(std::memory_order_relaxed)) {
+      if (fd >= 0) ::close(fd);
+      return false;
+    }
     const ListEntry& e = all.entries[i];
     job.order.push_back(static_cast<uint32_t>(job.listing.entries.size()));
     job.listing.Add(all.HostName(e), e.type);
@@ -619,6 +635,7 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
     job.dots[0] = LookAtDot(place, job.query, false);
     job.dots[1] = LookAtDot(place, job.query, true);
   }
+  if (fd >= 0) ::close(fd);
   return true;
 }
 

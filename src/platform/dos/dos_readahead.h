@@ -91,7 +91,7 @@ struct SearchJob {
   unsigned epoch = 0;
   bool looked = false;        // done in full
   bool fresh = false;         // read afresh
-  int openError = 0;          // fresh: errno of a failed open, else 0
+  int openError = 0;          // errno of a failed open of the directory, else 0
   Listing listing;            // kept: the matching entries only, in DOS name order; fresh: every entry
   std::vector<uint32_t> order;   // the entries that match, in DOS name order (kept: each of `listing`)
   std::vector<EntryLook> looks;  // for each entry of `order`

@@ -414,3 +414,31 @@ TEST_F(ReadAhead, ChangesBetweenPagesAreSeen) {
 }
 
 }  // namespace
+
+namespace {
+// A listing is used until the change epoch moves, also when a directory on
+// its path is swapped for a link meanwhile: the search then looks at its
+// entries beside the directory opened through no link, so the link is not
+// followed to what it points at, and the find gives what a direct read
+// through the link gives (no path).
+class ReadAheadLinks : public ReadAhead {};
+
+TEST_F(ReadAheadLinks, ADirectorySwappedForALinkAfterTheScanIsNeverFollowed) {
+  TempDir outside;
+  PutFile(outside / "deep/c.txt", "12345");
+  PutFile(outside / "c.txt", "12345");
+  for (int threads : {1, 4}) {
+    fs::remove_all(root / "gone");
+    PutFile(root / "gone/deep/c.txt", "abc");
+    PutFile(root / "gone/c.txt", "abc");
+    Restart(threads);
+    std::vector<std::string> paths;
+    Scan("C:", 1, paths);
+    ASSERT_NE(std::find(paths.begin(), paths.end(), "C:\\GONE\\DEEP"), paths.end());
+    fs::remove_all(root / "gone");
+    fs::create_directory_symlink(outside.path, root / "gone");
+    for (const char* pattern : {"C:\\GONE\\DEEP\\*.TXT", "C:\\GONE\\*.TXT", "C:\\GONE\\DEEP\\*.*"})
+      EXPECT_EQ(Listed(pattern, kEverything), "status 3\n") << pattern << ", " << threads << " threads";
+  }
+}
+}  // namespace
