@@ -66,7 +66,8 @@ warm_runs() {  # TREE
   wrap=""
   echo "-- pool sizes ($(load))"
   "$alternate" "$rounds" "find=$(find_cmd "$t")" "threads-2=$(mrv_cmd "$mrv" "$t" MRV_THREADS=2)" \
-    "threads-4=$(mrv_cmd "$mrv" "$t" MRV_THREADS=4)" "threads-8=$(mrv_cmd "$mrv" "$t" MRV_THREADS=8)" \
+    "threads-4=$(mrv_cmd "$mrv" "$t" MRV_THREADS=4)" "threads-6=$(mrv_cmd "$mrv" "$t" MRV_THREADS=6)" \
+    "threads-8=$(mrv_cmd "$mrv" "$t" MRV_THREADS=8)" \
     "threads-12=$(mrv_cmd "$mrv" "$t" MRV_THREADS=12)" "threads-15=$(mrv_cmd "$mrv" "$t" MRV_THREADS=15)"
   echo "-- peak memory (maximum resident set size)"
   for entry in "mrv=" "mrv-threads-1=MRV_THREADS=1" "baseline=OLD"; do
