@@ -121,8 +121,9 @@ double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), 
 int main(int argc, char** argv) {
   const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
-  char pattern[] = "/tmp/mrv-browse-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mrv-browse-bench-XXXXXX";
+  if (!mkdtemp(pattern.data())) return 1;
   const std::string dir = pattern;
   const std::string path = dir + "/BIG.LOG";
   WriteLog(path, lines);

@@ -4,7 +4,7 @@
 # usage: bench/list/run.sh [RUNS]   (default 7 runs per tree)
 #        MRV=path/to/mrv bench/list/run.sh [RUNS]   (that binary instead)
 #
-# Builds mrv (Release) in build-list-release, makes under /tmp/mrv-bench the
+# Builds mrv (Release) in build-list-release, makes under $TMPDIR/mrv-bench (default /tmp) the
 # default tree (20,000 directories, 200,000 files) and a flat one (one
 # directory of 50,000 matching files, where each match's host path is asked
 # for right after the matches before it in the same directory), then for
@@ -16,7 +16,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 runs="${1:-7}"
 build="$here/build-list-release"
-trees=/tmp/mrv-bench
+trees="${TMPDIR:-/tmp}/mrv-bench"
 
 if [ -n "${MRV:-}" ]; then
   mrv="$MRV"  # another build, to compare with
@@ -38,7 +38,7 @@ make_flat() {
   fi
 }
 
-work="$(mktemp -d /tmp/mrv-bench-list-XXXXXX)"
+work="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-bench-list-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 run_report() { (cd "$work" && MRV_DRIVES="C=/;D=$1" "$mrv" '*.TXT' /D /D </dev/null); }

@@ -5,7 +5,7 @@
 #
 # Builds mrv (Release) in build-search-release, makes the default tree
 # (20,000 directories, 200,000 files) and the large one (100,000 / 1,000,000)
-# under /tmp/mrv-bench once, then for each tree alternates, warm cache:
+# under $TMPDIR/mrv-bench (default /tmp) once, then for each tree alternates, warm cache:
 #   MRV_DRIVES="C=/;D=TREE" mrv '*.TXT' /D /D     (in a temporary directory on C)
 #   find TREE -maxdepth 13 \( -name '.*' -type d -prune \) -o -iname '*.txt' -size +0 -type f -print
 # and prints the median wall times, their ratio and the peak memory of mrv.
@@ -13,7 +13,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 runs="${1:-7}"
 build="$here/build-search-release"
-trees=/tmp/mrv-bench
+trees="${TMPDIR:-/tmp}/mrv-bench"
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DMRV_TESTS=OFF >/dev/null
 cmake --build "$build" --target mrv >/dev/null
@@ -21,7 +21,7 @@ mrv="$build/mrv"
 
 . "$here/bench/lib.sh"
 
-work="$(mktemp -d /tmp/mrv-bench-run-XXXXXX)"
+work="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-bench-run-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 
 run_mrv() { (cd "$work" && MRV_DRIVES="C=/;D=$1" "$mrv" '*.TXT' /D /D </dev/null); }

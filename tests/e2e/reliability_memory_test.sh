@@ -7,7 +7,7 @@
 # usage: reliability_memory_test.sh PATH-TO-MRV
 set -uo pipefail
 mrv="$(realpath "$1")"
-tmp="$(mktemp -d /tmp/mrv-e2e-memory-XXXXXX)"
+tmp="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-e2e-memory-XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

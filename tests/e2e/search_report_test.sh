@@ -5,7 +5,7 @@
 # usage: search_report_test.sh PATH-TO-MRV
 set -uo pipefail
 mrv="$(realpath "$1")"
-tmp="$(mktemp -d /tmp/mrv-e2e-search-XXXXXX)"
+tmp="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-e2e-search-XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
