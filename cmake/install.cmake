@@ -4,10 +4,10 @@ include(GNUInstallDirs)
 
 install(TARGETS mrv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The man page carries the project's release number in its title line.
-configure_file(${CMAKE_SOURCE_DIR}/docs/mrv.1.in ${CMAKE_BINARY_DIR}/mrv.1 @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/mrv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+configure_file(${PROJECT_SOURCE_DIR}/docs/mrv.1.in ${PROJECT_BINARY_DIR}/mrv.1 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/mrv.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # bash-completion loads completions/NAME on the first completion of NAME.
-install(FILES ${CMAKE_SOURCE_DIR}/tools/bash-completion/mrv
+install(FILES ${PROJECT_SOURCE_DIR}/tools/bash-completion/mrv
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 
 set(CPACK_PACKAGE_NAME morval)
