@@ -357,8 +357,7 @@ int TakeEntriesFromSources(FindState& s) {
 
 // True when '.' or '..' of the find's directory is to be looked at here.
 bool DotsToLook(const FindState& s) {
-  return s.dotsLeft > 0 && !s.dotsLooked && !DirectoriesOnly(s.query) &&
-         (NameMatches(s.query.pattern, ".") || NameMatches(s.query.pattern, ".."));
+  return s.dotsLeft > 0 && !s.dotsLooked && StatsDots(s.query);
 }
 
 // Entries this thread looks at (by their names) are looked at beside their

@@ -564,10 +564,10 @@ HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code, std::s
     // Every find of a search has the same last component.
     FindPathMemo& memo = Names.findPath;
     std::string_view lastRaw = path.substr(lastCut);
-    if (!memo.lastCleaned || memo.lastRaw != lastRaw) {
+    // (lastRaw is never empty here, so an empty memo never agrees.)
+    if (memo.lastRaw != lastRaw) {
       memo.lastRaw.assign(lastRaw);
       CleanPart(lastRaw, memo.last);
-      memo.lastCleaned = true;
     }
     last = memo.last;
     --lastCut;  // onto the separator

@@ -89,7 +89,6 @@ struct FindPathMemo {
   std::string host;              // the host path of the last node
   std::vector<uint32_t> hostCuts;  // the length of the host path of each node
   // The last component of the last path, as given and as cleaned.
-  bool lastCleaned = false;
   std::string lastRaw;
   PathPart last;
 };

@@ -134,6 +134,10 @@ EntryLook LookAtEntry(const DirPlace& place, const FindQuery& query, const Listi
   return look;
 }
 
+bool StatsDots(const FindQuery& query) {
+  return !DirectoriesOnly(query) && (NameMatches(query.pattern, ".") || NameMatches(query.pattern, ".."));
+}
+
 EntryLook LookAtDot(const DirPlace& place, const FindQuery& query, bool parent) {
   static thread_local std::string buffer;
   EntryLook look;

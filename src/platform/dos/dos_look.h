@@ -53,6 +53,10 @@ void MatchOrder(const Listing& listing, const FindQuery& query, std::vector<uint
 // Looks at entry `e` of `listing` as the find hands it out.
 EntryLook LookAtEntry(const DirPlace& place, const FindQuery& query, const Listing& listing, const ListEntry& e);
 
+// True when a find with this query states "." or ".." of a directory (its
+// pattern takes one of them, and it lists more than directories).
+bool StatsDots(const FindQuery& query);
+
 // Looks at "." (`parent` false) or ".." of the directory; unusable when the
 // query's pattern or mask does not take it.
 EntryLook LookAtDot(const DirPlace& place, const FindQuery& query, bool parent);

@@ -24,7 +24,6 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/dos/dos_find.h"
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_mounts.h"
 #include "platform/dos/dos_state.h"
@@ -465,13 +464,11 @@ std::string JobPath(const ReadJob& job) {
 // The length of JobPath(job), worked out without making it.
 std::size_t JobPathLength(const ReadJob& job) {
   if (!job.parent) return job.hostName.size();
-  const std::size_t above = JobPathLength(*job.parent);
-  const ReadJob* root = &job;
-  while (root->parent) root = root->parent;
+  const ReadJob& up = *job.parent;
+  const std::size_t above = JobPathLength(up);
   // A separator after every name but a root that ends in one.
-  const bool rootEndsInSlash = !root->hostName.empty() && root->hostName.back() == '/';
-  const bool separator = above == 0 || !(job.parent == root && rootEndsInSlash);
-  return above + (separator ? 1 : 0) + job.hostName.size();
+  const bool upEndsInSlash = !up.parent && !up.hostName.empty() && up.hostName.back() == '/';
+  return above + (above == 0 || !upEndsInSlash ? 1 : 0) + job.hostName.size();
 }
 
 void DropFdUse(ReadJob& job) {
@@ -604,8 +601,7 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
   job.order.reserve(order.size());
   // The entries are looked at beside the directory opened through no link
   // (see OpenLookPlace in dos_find.cpp), when there are any to look at.
-  const bool dots = job.dir->parent && !DirectoriesOnly(job.query) &&
-                    (NameMatches(job.query.pattern, ".") || NameMatches(job.query.pattern, ".."));
+  const bool dots = job.dir->parent && StatsDots(job.query);
   int fd = -1;
   if (!order.empty() || dots) {
     fd = OpenRealDirectory(path, O_PATH);
