@@ -3,7 +3,7 @@
 # there (apt-get runs only for a missing piece).  What is needed depends on
 # the job, given as words:
 #   --build  only what building mrv takes: a C++20 compiler, CMake, make,
-#            ncurses' terminfo library (mrv.sh)
+#            ncurses' terminfo library, mimalloc (mrv.sh)
 #   (none)   that, and what the tests take: GoogleTest, tmux, python3
 #   --fuzz   that, and clang with libFuzzer for the fuzz targets
 #   --deb    that, and dpkg-dev and file, which cpack's DEB generator uses
@@ -25,6 +25,7 @@ command -v cmake >/dev/null || missing+=(cmake)
 command -v g++ >/dev/null || missing+=(g++)
 command -v make >/dev/null || missing+=(make)
 [ -f /usr/include/term.h ] || missing+=(libncurses-dev)
+[ -f /usr/include/mimalloc.h ] || missing+=(libmimalloc-dev)
 if [ "$tests" = 1 ]; then
   command -v tmux >/dev/null || missing+=(tmux)
   command -v python3 >/dev/null || missing+=(python3)

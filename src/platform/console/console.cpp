@@ -162,10 +162,27 @@ void SetForeColor(int color) {
 
 void SetBackColor(int color) { Con.back = static_cast<uint8_t>(color & 0x07); }
 
+// True when the text has none of the four control codes.
+bool PlainText(std::string_view bytes) {
+  for (char c : bytes)
+    if (IsControlCode(static_cast<uint8_t>(c))) return false;
+  return true;
+}
+
 void ConWrite(std::string_view bytes) {
   CheckBreak();
   // The colours stay as they are for the whole text.
   const uint8_t attr = CurrentAttr();
+  // A plain text that ends before the row does (a status line, a field)
+  // goes in as one run of cells.
+  if (static_cast<std::size_t>(Con.col) + bytes.size() <= kScreenCols && PlainText(bytes)) {
+    Cell* at = &Con.cells[Con.row - 1][Con.col - 1];
+    for (char c : bytes) *at++ = Cell{static_cast<uint8_t>(c), attr};
+    Con.col += static_cast<int>(bytes.size());
+    ++Con.changes;
+    TermTick();
+    return;
+  }
   for (char c : bytes) {
     const auto ch = static_cast<uint8_t>(c);
     if (IsControlCode(ch)) PutByte(ch);

@@ -123,7 +123,7 @@ void Fill(DirEntryRec& rec, std::string_view name, const EntryLook& look) {
   if (!look.stated) return;
   if (!(look.mode & S_IWUSR)) rec.attr |= kAttrReadOnly;
   if (!(look.attr & kAttrDirectory)) rec.size = look.size;
-  rec.time = PackDateTime(static_cast<std::time_t>(look.mtime));
+  rec.time = look.dosTime;
 }
 
 // '.' and '..' of a directory other than a root.

@@ -1,5 +1,6 @@
 // Reading a directory's entries with getdents64: one pass, one buffer; and
 // keeping a listing for the next find of the same directory.
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -39,8 +40,6 @@ constexpr uint8_t kKeptTypeBits = 0x0F;
 
 // An alias's tail number in a kept listing: seven bits a byte, the last
 // byte's top bit clear (one byte up to 127, three at most).
-std::size_t TailBytes(uint16_t tail) { return tail < 0x80 ? 1 : tail < 0x4000 ? 2 : 3; }
-
 char* PutTail(char* at, uint16_t tail) {
   for (; tail >= 0x80; tail = static_cast<uint16_t>(tail >> 7)) *at++ = static_cast<char>((tail & 0x7F) | 0x80);
   *at++ = static_cast<char>(tail);
@@ -99,26 +98,26 @@ bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop) {
 
 KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing) {
   KeptListing kept;
-  KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(listing.entries.size()), 0};
-  std::size_t bytes = 0;
+  // Packed in one pass into room that fits the most an entry may take (its
+  // flags, its length, its host name and a DOS name of its own), then
+  // copied once into a block of the size it came to.
+  static thread_local std::unique_ptr<char[]> room;
+  static thread_local std::size_t roomSize = 0;
+  const std::size_t most = listing.names.size() + listing.entries.size() * (3 + sizeof(ShortName::text));
+  if (roomSize < most) {
+    roomSize = std::max(most, 2 * roomSize);
+    room = std::make_unique_for_overwrite<char[]>(roomSize);
+  }
+  char* const start = room.get();
+  char* at = start;
   for (const ListEntry& e : listing.entries) {
     if (e.nameLength > 255 || e.type > kKeptTypeBits) return kept;  // no host name is that long
-    bytes += 2u + e.nameLength;
-    if (e.aliasTail) bytes += TailBytes(e.aliasTail);
-    else if (!DosIsHostUpper(listing.HostName(e), e.dos.view())) bytes += 1u + e.dos.len;
-  }
-  h.bytes = static_cast<uint32_t>(bytes);
-  kept.bytes = std::make_unique_for_overwrite<char[]>(sizeof h + bytes);
-  char* at = kept.bytes.get();
-  std::memcpy(at, &h, sizeof h);
-  at += sizeof h;
-  for (const ListEntry& e : listing.entries) {
     std::string_view host = listing.HostName(e);
     // An alias is kept as its tail, the rest of it made again from the host
     // name: half the names of a large tree are aliases, most of them with
     // tail 1.
     const bool alias = e.aliasTail != 0;
-    bool same = !alias && DosIsHostUpper(host, e.dos.view());
+    const bool same = !alias && DosIsHostUpper(host, e.dos.view());
     uint8_t flags = static_cast<uint8_t>(e.type | (e.pinned ? kKeptPinned : 0) | (e.ascii ? kKeptAscii : 0) |
                                          (same ? kKeptDosIsHost : 0) | (alias ? kKeptAlias : 0));
     *at++ = static_cast<char>(flags);
@@ -132,6 +131,16 @@ KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& list
       std::memcpy(at, e.dos.text, e.dos.len);
       at += e.dos.len;
     }
+  }
+  const auto bytes = static_cast<std::size_t>(at - start);
+  KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(listing.entries.size()), static_cast<uint32_t>(bytes)};
+  kept.bytes = std::make_unique_for_overwrite<char[]>(sizeof h + bytes);
+  std::memcpy(kept.bytes.get(), &h, sizeof h);
+  std::memcpy(kept.bytes.get() + sizeof h, start, bytes);
+  // The room a huge directory needed is not held for the rest of the run.
+  if (roomSize > (1u << 20)) {
+    room.reset();
+    roomSize = 0;
   }
   return kept;
 }

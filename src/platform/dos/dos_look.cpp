@@ -50,7 +50,7 @@ void TakeStat(EntryLook& look, const struct stat& st) {
   look.stated = true;
   look.mode = static_cast<uint32_t>(st.st_mode);
   look.size = static_cast<int64_t>(st.st_size);
-  look.mtime = static_cast<int64_t>(st.st_mtime);
+  look.dosTime = PackDateTime(st.st_mtime);
   look.device = static_cast<uint64_t>(st.st_dev);
   look.inode = static_cast<uint64_t>(st.st_ino);
 }

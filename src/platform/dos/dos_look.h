@@ -40,7 +40,7 @@ struct EntryLook {
   uint8_t attr = 0;
   uint32_t mode = 0;
   int64_t size = 0;
-  int64_t mtime = 0;
+  uint32_t dosTime = 0;  // the modification time, packed (PackDateTime): the looking thread packs it
   uint64_t device = 0;
   uint64_t inode = 0;
 };

@@ -230,11 +230,16 @@ bool PinTable::FindHost(std::string_view host, std::string_view& dos) const {
 
 void PinTable::Add(std::string_view dos, std::string_view host) {
   ++version;
-  packed += static_cast<char>(dos.size());
-  packed.append(dos);
-  packed += static_cast<char>(host.size() & 0xFF);
-  packed += static_cast<char>(host.size() >> 8);
-  packed.append(host);
+  // One record written in place: the table grows once, not four times.
+  const std::size_t at = packed.size();
+  packed.resize(at + 3 + dos.size() + host.size());
+  char* out = packed.data() + at;
+  *out++ = static_cast<char>(dos.size());
+  std::memcpy(out, dos.data(), dos.size());
+  out += dos.size();
+  *out++ = static_cast<char>(host.size() & 0xFF);
+  *out++ = static_cast<char>(host.size() >> 8);
+  std::memcpy(out, host.data(), host.size());
 }
 
 void PinTable::Repoint(std::string_view dos, std::string_view host) {
