@@ -388,7 +388,14 @@ int StartFind(FindState& s, std::string_view pattern) {
   s.dir = ResolveLastDir(pattern, last, code, s.dirPath);
   // A drive not in the table is no path.
   if (!s.dir) return code == 15 ? 3 : code;
-  NameFields(last.upper, s.query.pattern);
+  // A scan's finds, and then a search's, all take the same pattern.
+  static thread_local std::string fieldsOf;
+  static thread_local char fields[11];
+  if (fieldsOf.empty() || fieldsOf != last.upper) {
+    NameFields(last.upper, fields);
+    fieldsOf = last.upper;
+  }
+  std::copy(fields, fields + 11, s.query.pattern);
   s.checkMounts = HoldsPseudoMounts(s.dirPath);
   s.dotsLeft = s.dir->parent ? 2 : 0;
   s.open = true;
