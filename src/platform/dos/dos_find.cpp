@@ -25,8 +25,10 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -406,8 +408,40 @@ int StartFind(FindState& s, std::string_view pattern) {
 }
 }  // namespace
 
+namespace {
+// Memory for the find states, kept for the next finds instead of freed: a
+// scan and then a search make two finds a directory, each with a state of
+// its own.  Main thread only, as every find is.
+template <typename T>
+struct StateRecycler {
+  using value_type = T;
+  StateRecycler() = default;
+  template <typename U>
+  StateRecycler(const StateRecycler<U>&) {}
+  // States no find holds now; as many as finds were open at once, at most.
+  static std::vector<T*>& Spare() {
+    static std::vector<T*> spare;
+    return spare;
+  }
+  T* allocate(std::size_t n) {
+    std::vector<T*>& spare = Spare();
+    if (n != 1 || spare.empty()) return std::allocator<T>().allocate(n);
+    T* p = spare.back();
+    spare.pop_back();
+    return p;
+  }
+  void deallocate(T* p, std::size_t n) {
+    std::vector<T*>& spare = Spare();
+    if (n == 1 && spare.size() < 64) spare.push_back(p);
+    else std::allocator<T>().deallocate(p, n);
+  }
+  template <typename U>
+  bool operator==(const StateRecycler<U>&) const { return true; }
+};
+}  // namespace
+
 void FindFirstEntry(std::string_view pattern, uint16_t mask, DirEntryRec& rec) {
-  auto state = std::make_shared<FindState>();
+  auto state = std::allocate_shared<FindState>(StateRecycler<FindState>());
   state->generation = Names.generation;
   state->query.mask = mask;
   rec.reserved.reset();

@@ -3,6 +3,7 @@
 #include "platform/dos/dos_hostdir.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -475,14 +476,28 @@ HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code)
 namespace {
 // The longest stretch of `dirText` the memo resolved: its index in the
 // memo's cuts, or -1 when not even the drive agrees.
+// The length of the longest common start of `a` and `b`, eight bytes at a
+// time: the paths of a scan's and a search's finds share most of theirs.
+std::size_t CommonStart(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x == y) continue;
+    // The first differing byte in memory: the lowest one of a little-endian
+    // word, the highest of a big-endian one.
+    const uint64_t d = x ^ y;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(d) : std::countl_zero(d);
+    return i + static_cast<std::size_t>(bit / 8);
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
+
 int AgreedCut(const FindPathMemo& memo, std::string_view dirText) {
-  const std::string_view known(memo.text);
-  // Most often the new path is the last one or goes on below it.
-  const std::size_t common =
-      dirText.starts_with(known)
-          ? known.size()
-          : static_cast<std::size_t>(
-                std::mismatch(known.begin(), known.end(), dirText.begin(), dirText.end()).first - known.begin());
+  const std::size_t common = CommonStart(memo.text, dirText);
   for (std::size_t i = memo.cuts.size(); i-- > 0;) {
     const std::size_t cut = memo.cuts[i];
     if (cut <= common && (cut == dirText.size() || IsSeparator(dirText[cut]))) return static_cast<int>(i);
