@@ -419,8 +419,9 @@ struct StateRecycler {
   template <typename U>
   StateRecycler(const StateRecycler<U>&) {}
   // States no find holds now; as many as finds were open at once, at most.
+  // Never destroyed: the blocks stay reachable to the end of the process.
   static std::vector<T*>& Spare() {
-    static std::vector<T*> spare;
+    static std::vector<T*>& spare = *new std::vector<T*>;
     return spare;
   }
   T* allocate(std::size_t n) {

@@ -136,7 +136,7 @@ KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& list
   KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(listing.entries.size()), static_cast<uint32_t>(bytes)};
   kept.bytes = std::make_unique_for_overwrite<char[]>(sizeof h + bytes);
   std::memcpy(kept.bytes.get(), &h, sizeof h);
-  std::memcpy(kept.bytes.get() + sizeof h, start, bytes);
+  if (bytes > 0) std::memcpy(kept.bytes.get() + sizeof h, start, bytes);  // no room for an empty listing
   // The room a huge directory needed is not held for the rest of the run.
   if (roomSize > (1u << 20)) {
     room.reset();
