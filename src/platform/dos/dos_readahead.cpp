@@ -84,7 +84,9 @@ struct Pool {
   // apart from `lock`: the workers take buffers often, and mostly find the
   // bin empty, which `binned` tells without a lock).
   std::mutex binLock;
-  std::vector<ListingBuffers> bin;
+  // Whole batches, each handed over in one move: a batch of buffers goes in
+  // and comes out as it is.
+  std::vector<std::vector<ListingBuffers>> bin;
   std::atomic<std::size_t> binned{0};  // bin.size(), read without the lock
 
   // Main thread only.
@@ -700,9 +702,8 @@ ListingBuffers TakeBuffers() {
     Pool& pool = ThePool();
     if (pool.binned.load(std::memory_order_relaxed) == 0) return {};
     std::lock_guard<std::mutex> hold(pool.binLock);
-    std::size_t n = std::min(kBinBatch, pool.bin.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      Stash.push_back(std::move(pool.bin.back()));
+    if (!pool.bin.empty()) {
+      Stash.swap(pool.bin.back());
       pool.bin.pop_back();
     }
     pool.binned.store(pool.bin.size(), std::memory_order_relaxed);
@@ -715,24 +716,22 @@ ListingBuffers TakeBuffers() {
 
 void GiveBackBuffers(ListingBuffers&& spent) {
   if (spent.listing.names.capacity() > kLargestKept) return;
-  spent.listing.names.clear();
-  spent.listing.entries.clear();
-  spent.order.clear();
-  spent.looks.clear();
   Pool& pool = ThePool();
   // On the main thread's own stash first: with no workers it is the only
   // thread, and the bin needs no lock.
-  if (pool.workers.empty()) {
-    if (Stash.size() < kBinLimit) Stash.push_back(std::move(spent));
-    return;
-  }
-  pool.givenBack.push_back(std::move(spent));
-  if (pool.givenBack.size() < kBinBatch) return;
+  std::vector<ListingBuffers>& to = pool.workers.empty() ? Stash : pool.givenBack;
+  if (pool.workers.empty() && Stash.size() >= kBinLimit) return;
+  ListingBuffers& room = to.emplace_back(std::move(spent));
+  room.listing.names.clear();
+  room.listing.entries.clear();
+  room.order.clear();
+  room.looks.clear();
+  if (pool.workers.empty() || pool.givenBack.size() < kBinBatch) return;
   std::lock_guard<std::mutex> hold(pool.binLock);
-  for (ListingBuffers& b : pool.givenBack)
-    if (pool.bin.size() < kBinLimit) pool.bin.push_back(std::move(b));
+  if (pool.bin.size() < kBinLimit / kBinBatch) pool.bin.push_back(std::move(pool.givenBack));
   pool.binned.store(pool.bin.size(), std::memory_order_relaxed);
   pool.givenBack.clear();
+  pool.givenBack.reserve(kBinBatch);
 }
 
 int ReadAheadThreads() { return Started().threads; }
