@@ -53,19 +53,34 @@ mrv_cmd() {  # BINARY TREE [ENV...]; $wrap (e.g. taskset -c 0,1) goes before the
 
 load() { uptime | sed 's/.*load average: /load /'; }
 
+# One alternated run, then the share of the CPU time the virtual machine's
+# host took meanwhile (steal, of the time the machine's CPUs ran or waited
+# to run): a thread waits for the host with its clock running, so a shared
+# host lengthens the runs with many threads most.
+alt() {
+  local u n s i w q sq st rest
+  read -r _ u n s i w q sq st rest </proc/stat
+  local before=("$u" "$n" "$s" "$q" "$sq" "$st")
+  "$alternate" "$@"
+  read -r _ u n s i w q sq st rest </proc/stat
+  local busy=$(( u - before[0] + n - before[1] + s - before[2] + q - before[3] + sq - before[4] ))
+  local stolen=$(( st - before[5] ))
+  echo "   (steal: $(( 100 * stolen / (busy + stolen + 1) )) % of the CPU time)"
+}
+
 warm_runs() {  # TREE
   local t="$1"
   echo "-- warm, all cores ($(load))"
-  "$alternate" "$rounds" "find=$(find_cmd "$t")" "fd=$(fd_cmd "$t")" "bfs=$(bfs_cmd "$t")" \
+  alt "$rounds" "find=$(find_cmd "$t")" "fd=$(fd_cmd "$t")" "bfs=$(bfs_cmd "$t")" \
     "mrv=$(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$(mrv_cmd "$mrv" "$t" MRV_THREADS=1)" "baseline=$(mrv_cmd "$old" "$t")"
   echo "-- warm, 2 cores: taskset -c 0,1 ($(load))"
   wrap="taskset -c 0,1"
-  "$alternate" "$rounds" "find=$wrap $(find_cmd "$t")" "fd=$wrap $(fd_cmd "$t")" \
+  alt "$rounds" "find=$wrap $(find_cmd "$t")" "fd=$wrap $(fd_cmd "$t")" \
     "mrv=$(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$(mrv_cmd "$mrv" "$t" MRV_THREADS=1)" \
     "mrv-threads-2=$(mrv_cmd "$mrv" "$t" MRV_THREADS=2)"
   wrap=""
   echo "-- pool sizes ($(load))"
-  "$alternate" "$rounds" "find=$(find_cmd "$t")" "threads-2=$(mrv_cmd "$mrv" "$t" MRV_THREADS=2)" \
+  alt "$rounds" "find=$(find_cmd "$t")" "threads-2=$(mrv_cmd "$mrv" "$t" MRV_THREADS=2)" \
     "threads-4=$(mrv_cmd "$mrv" "$t" MRV_THREADS=4)" "threads-6=$(mrv_cmd "$mrv" "$t" MRV_THREADS=6)" \
     "threads-8=$(mrv_cmd "$mrv" "$t" MRV_THREADS=8)" \
     "threads-12=$(mrv_cmd "$mrv" "$t" MRV_THREADS=12)" "threads-15=$(mrv_cmd "$mrv" "$t" MRV_THREADS=15)"
@@ -101,7 +116,7 @@ cold_run() {  # TREE
   [ -w /proc/sys/vm/drop_caches ] || { echo "-- cold cache: skipped (not root)"; return; }
   echo "-- cold cache, caches dropped before every run ($(load))"
   local drop="sync; echo 3 > /proc/sys/vm/drop_caches;"
-  "$alternate" "$cold" "find=$drop $(find_cmd "$t")" "fd=$drop $(fd_cmd "$t")" "bfs=$drop $(bfs_cmd "$t")" \
+  alt "$cold" "find=$drop $(find_cmd "$t")" "fd=$drop $(fd_cmd "$t")" "bfs=$drop $(bfs_cmd "$t")" \
     "mrv=$drop $(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$drop $(mrv_cmd "$mrv" "$t" MRV_THREADS=1)"
 }
 
