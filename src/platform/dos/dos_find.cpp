@@ -128,12 +128,29 @@ void Fill(DirEntryRec& rec, std::string_view name, const EntryLook& look) {
   rec.time = look.dosTime;
 }
 
+// '.' or '..' as the find hands it out.  A find that states neither (a
+// scan's) hands out what its query alone decides: worked out once for as
+// long as the query stays the same.
+EntryLook LookAtDotOnce(FindState& s, bool parent) {
+  if (StatsDots(s.query)) return LookAtDot(PlaceOf(s), s.query, parent);
+  static thread_local FindQuery lastQuery;
+  static thread_local EntryLook looks[2];
+  static thread_local bool known = false;
+  if (!known || !(lastQuery == s.query)) {
+    looks[0] = LookAtDot(PlaceOf(s), s.query, false);
+    looks[1] = LookAtDot(PlaceOf(s), s.query, true);
+    lastQuery = s.query;
+    known = true;
+  }
+  return looks[parent ? 1 : 0];
+}
+
 // '.' and '..' of a directory other than a root.
 bool NextDotEntry(FindState& s, DirEntryRec& rec) {
   while (s.dotsLeft > 0) {
     bool parent = s.dotsLeft == 1;
     --s.dotsLeft;
-    EntryLook look = s.dotsLooked ? s.dots[parent ? 1 : 0] : LookAtDot(PlaceOf(s), s.query, parent);
+    EntryLook look = s.dotsLooked ? s.dots[parent ? 1 : 0] : LookAtDotOnce(s, parent);
     if (!look.usable) continue;
     Fill(rec, parent ? ".." : ".", look);
     return true;
@@ -212,6 +229,17 @@ void NameWithPins(FindState& s) {
   if (s.looks.empty()) MatchOrder(s.listing, s.query, s.order);
 }
 
+// Room in the directory's pins for the entries the scan's find will pin as
+// it hands them out, made at once: each table grows once, to its size.
+void ReservePins(FindState& s) {
+  std::size_t bytes = 0;
+  for (std::size_t k = 0; k < s.looks.size() && k < s.order.size(); ++k) {
+    const ListEntry& e = s.listing.entries[s.order[k]];
+    if (s.looks[k].usable && !e.pinned) bytes += PinTable::RecordBytes(e.dos.len, e.nameLength);
+  }
+  if (bytes > 0) s.dir->pins.packed.reserve(s.dir->pins.packed.size() + bytes);
+}
+
 // The drive scan's find from the directory's read-ahead job.  -1 when there
 // is none to take, else the find's status.
 int FromReadJob(FindState& s) {
@@ -250,6 +278,7 @@ int FromReadJob(FindState& s) {
   s.lookFd = job->consumerHoldsFd ? job->fd : -1;
   s.pinsAtNaming = 0;  // named with no pins
   NameWithPins(s);
+  ReservePins(s);
   s.readEpoch = epoch;
   s.keep = r.complete;
   return 0;

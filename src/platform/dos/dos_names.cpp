@@ -232,7 +232,7 @@ void PinTable::Add(std::string_view dos, std::string_view host) {
   ++version;
   // One record written in place: the table grows once, not four times.
   const std::size_t at = packed.size();
-  packed.resize(at + 3 + dos.size() + host.size());
+  packed.resize(at + RecordBytes(dos.size(), host.size()));
   char* out = packed.data() + at;
   *out++ = static_cast<char>(dos.size());
   std::memcpy(out, dos.data(), dos.size());

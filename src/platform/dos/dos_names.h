@@ -47,6 +47,8 @@ struct PinTable {
   // The DOS name pinned to this host name, if any.
   bool FindHost(std::string_view host, std::string_view& dos) const;
   void Add(std::string_view dos, std::string_view host);
+  // The bytes Add takes for one pin.
+  static std::size_t RecordBytes(std::size_t dosLength, std::size_t hostLength) { return 3 + dosLength + hostLength; }
   // Points a pinned DOS name at another host name.
   void Repoint(std::string_view dos, std::string_view host);
   // Pins `dos` to `host` alone: every other pin of either goes.
