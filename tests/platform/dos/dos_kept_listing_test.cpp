@@ -86,4 +86,25 @@ TEST(KeptListing, GivesBackEveryEntryAsNamed) {
   }
 }
 
+// The packing room is reused from one listing to the next: an empty
+// listing after a large one keeps nothing of it, and a small one after it
+// gives back its own entries only.
+TEST(KeptListing, EachListingGivesBackItsOwnEntriesOnly) {
+  std::vector<std::pair<std::string, uint8_t>> large;
+  for (int i = 0; i < 5000; ++i) large.push_back({"entry number " + std::to_string(i) + ".txt", DT_REG});
+  const Listing big = Named(large, PinTable{});
+  ASSERT_TRUE(KeepListing(1, 1, big));
+  const Listing empty;
+  const Listing small = Named({{"a.txt", DT_REG}, {"Long Name Here.doc", DT_REG}, {"dir", DT_DIR}}, PinTable{});
+  for (const Listing* listing : {&empty, &small, &empty}) {
+    KeptListing kept = KeepListing(7, 3, *listing);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(KeptEpoch(kept), 7u);
+    EXPECT_EQ(KeptPinVersion(kept), 3u);
+    Listing back;
+    UnpackListing(kept, back);
+    EXPECT_EQ(Described(back), Described(*listing)) << listing->entries.size() << " entries";
+  }
+}
+
 }  // namespace
