@@ -474,8 +474,6 @@ HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code)
 }
 
 namespace {
-// The longest stretch of `dirText` the memo resolved: its index in the
-// memo's cuts, or -1 when not even the drive agrees.
 // The length of the longest common start of `a` and `b`, eight bytes at a
 // time: the paths of a scan's and a search's finds share most of theirs.
 std::size_t CommonStart(std::string_view a, std::string_view b) {
@@ -496,6 +494,8 @@ std::size_t CommonStart(std::string_view a, std::string_view b) {
   return i;
 }
 
+// The longest stretch of `dirText` the memo resolved: its index in the
+// memo's cuts, or -1 when not even the drive agrees.
 int AgreedCut(const FindPathMemo& memo, std::string_view dirText) {
   const std::size_t common = CommonStart(memo.text, dirText);
   for (std::size_t i = memo.cuts.size(); i-- > 0;) {
