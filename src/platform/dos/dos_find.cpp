@@ -68,12 +68,7 @@ struct FindState {
 namespace {
 // Buffers for a find that reads or unpacks its own listing (one that takes
 // a worker's listing takes its buffers with it).
-void TakeRoom(FindState& s) {
-  ListingBuffers room = TakeBuffers();
-  s.listing = std::move(room.listing);
-  s.order = std::move(room.order);
-  s.looks = std::move(room.looks);
-}
+void TakeRoom(FindState& s) { TakeBuffersInto(s.listing, s.order, s.looks); }
 
 void GiveRoomBack(FindState& s) {
   GiveBackBuffers(ListingBuffers{std::move(s.listing), std::move(s.order), std::move(s.looks)});
@@ -284,18 +279,23 @@ int FromReadJob(FindState& s) {
   return 0;
 }
 
-// The search's find from a directory read afresh ahead (its kept listing
-// was of an older change epoch): the names given again with the
-// directory's pins, as a direct read gives them.  The find's status.
-int FromFreshRead(FindState& s, SearchJob& job) {
-  s.dir->kept = KeptListing{};
-  if (job.openError != 0) return OpenFailure(job.openError);
+// What a search job looked at ahead, taken over by the find.
+void TakeLooksAhead(FindState& s, SearchJob& job) {
   s.listing = std::move(job.listing);
   s.order = std::move(job.order);
   s.looks = std::move(job.looks);
   s.dots[0] = job.dots[0];
   s.dots[1] = job.dots[1];
   s.dotsLooked = true;
+}
+
+// The search's find from a directory read afresh ahead (its kept listing
+// was of an older change epoch): the names given again with the
+// directory's pins, as a direct read gives them.  The find's status.
+int FromFreshRead(FindState& s, SearchJob& job) {
+  s.dir->kept = KeptListing{};
+  if (job.openError != 0) return OpenFailure(job.openError);
+  TakeLooksAhead(s, job);
   s.pinsAtNaming = 0;  // named with no pins
   NameWithPins(s);
   return 0;
@@ -319,12 +319,7 @@ int FromSearchJob(FindState& s) {
     d.kept = KeptListing{};
     return OpenFailure(job->openError);
   }
-  s.listing = std::move(job->listing);
-  s.order = std::move(job->order);
-  s.looks = std::move(job->looks);
-  s.dots[0] = job->dots[0];
-  s.dots[1] = job->dots[1];
-  s.dotsLooked = true;
+  TakeLooksAhead(s, *job);
   s.pinsAtNaming = d.pins.version;
   d.kept = KeptListing{};
   return 0;

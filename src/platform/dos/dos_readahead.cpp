@@ -504,10 +504,7 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   }
   auto result = std::make_unique<ReadResult>();
   ReadResult& r = *result;
-  ListingBuffers room = TakeBuffers();
-  r.listing = std::move(room.listing);
-  r.order = std::move(room.order);
-  r.looks = std::move(room.looks);
+  TakeBuffersInto(r.listing, r.order, r.looks);
   // On a worker the console is not looked at (it is the main thread's).
   r.complete = ReadListing(fd, r.listing, onWorker ? &Abandon : nullptr);
   static const PinTable kNoPins;
@@ -587,6 +584,13 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
 
 namespace {
 
+// '.' and '..' of the job's directory (none for a drive root).
+void LookAtDots(SearchJob& job, const DirPlace& place) {
+  if (!job.dir->parent) return;
+  job.dots[0] = LookAtDot(place, job.query, false);
+  job.dots[1] = LookAtDot(place, job.query, true);
+}
+
 // The matching entries of the directory's kept listing, looked at by their
 // paths.  False when the workers are stopping (nothing of it is used).
 bool LookAtKept(SearchJob& job, const std::string& path) {
@@ -596,10 +600,7 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
   all.entries.clear();
   UnpackListing(job.dir->kept, all);
   MatchOrder(all, job.query, order);
-  ListingBuffers room = TakeBuffers();
-  job.listing = std::move(room.listing);
-  job.order = std::move(room.order);
-  job.looks = std::move(room.looks);
+  TakeBuffersInto(job.listing, job.order, job.looks);
   job.order.reserve(order.size());
   // The entries are looked at beside the directory opened through no link
   // (see OpenLookPlace in dos_find.cpp), when there are any to look at.
@@ -629,10 +630,7 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
     copy.ascii = e.ascii;
     job.looks.push_back(LookAtEntry(place, job.query, all, e));
   }
-  if (job.dir->parent) {
-    job.dots[0] = LookAtDot(place, job.query, false);
-    job.dots[1] = LookAtDot(place, job.query, true);
-  }
+  LookAtDots(job, place);
   if (fd >= 0) ::close(fd);
   return true;
 }
@@ -648,10 +646,7 @@ bool ReadAfresh(SearchJob& job, const std::string& path, bool onWorker) {
     job.openError = errno;
     return true;
   }
-  ListingBuffers room = TakeBuffers();
-  job.listing = std::move(room.listing);
-  job.order = std::move(room.order);
-  job.looks = std::move(room.looks);
+  TakeBuffersInto(job.listing, job.order, job.looks);
   // Unreadable part-way: what was read is all there is.
   ReadListing(fd, job.listing, onWorker ? &Abandon : nullptr);
   static const PinTable kNoPins;
@@ -663,10 +658,7 @@ bool ReadAfresh(SearchJob& job, const std::string& path, bool onWorker) {
     if (Abandon.load(std::memory_order_relaxed)) break;
     job.looks.push_back(LookAtEntry(place, job.query, job.listing, job.listing.entries[i]));
   }
-  if (job.dir->parent) {
-    job.dots[0] = LookAtDot(place, job.query, false);
-    job.dots[1] = LookAtDot(place, job.query, true);
-  }
+  LookAtDots(job, place);
   ::close(fd);
   return !Abandon.load(std::memory_order_relaxed);
 }
@@ -695,7 +687,6 @@ constexpr std::size_t kBinBatch = 32;
 constexpr std::size_t kLargestKept = 1u << 20;
 
 thread_local std::vector<ListingBuffers> Stash;  // taken from the bin, unused
-}  // namespace
 
 ListingBuffers TakeBuffers() {
   if (Stash.empty()) {
@@ -712,6 +703,14 @@ ListingBuffers TakeBuffers() {
   ListingBuffers room = std::move(Stash.back());
   Stash.pop_back();
   return room;
+}
+}  // namespace
+
+void TakeBuffersInto(Listing& listing, std::vector<uint32_t>& order, std::vector<EntryLook>& looks) {
+  ListingBuffers room = TakeBuffers();
+  listing = std::move(room.listing);
+  order = std::move(room.order);
+  looks = std::move(room.looks);
 }
 
 void GiveBackBuffers(ListingBuffers&& spent) {

@@ -37,9 +37,9 @@ struct ListingBuffers {
   std::vector<EntryLook> looks;
 };
 
-// Buffers to fill, empty, with the room they had when given back (any
-// thread).
-ListingBuffers TakeBuffers();
+// Buffers to fill, empty, with the room they had when given back, put into
+// the three containers a listing is read into (any thread).
+void TakeBuffersInto(Listing& listing, std::vector<uint32_t>& order, std::vector<EntryLook>& looks);
 // Main thread: the buffers of a find that ended, for the next reads.
 void GiveBackBuffers(ListingBuffers&& spent);
 
