@@ -193,7 +193,7 @@ void PresentFrame() {
 void HoldTimer(TimerHold& hold) {
   sigset_t held;
   sigemptyset(&held);
-  for (int sig : {SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&held, sig);
+  for (int sig : {LateFrameSignal(), SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &hold.saved);
 }
 

@@ -1,8 +1,8 @@
 // Signals while the terminal is in use.  Every handler does only what is
-// safe there: flags, write(2), poll(2), tcsetattr, setitimer, sigaction,
-// sigprocmask, raise.
-#include <sys/time.h>
+// safe there: flags, write(2), poll(2), tcsetattr, timer_settime,
+// sigaction, sigprocmask, raise.
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +13,11 @@
 namespace {
 
 // Signals whose default action ends the process (besides SIGINT, which is
-// Ctrl-Break, SIGALRM, which brings late frames, SIGXFSZ, which is ignored,
-// and SIGKILL, which cannot be caught).
+// Ctrl-Break, SIGXFSZ, which is ignored, SIGKILL, which cannot be caught,
+// and the real-time signals, below).
 constexpr int kEndingSignals[] = {
-    SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGTERM,
-    SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
+    SIGHUP, SIGQUIT, SIGILL, SIGTRAP, SIGABRT, SIGBUS, SIGFPE, SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,
+    SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -28,6 +28,12 @@ constexpr int kEndingSignals[] = {
 
 // Signals whose default action stops the process and that can be caught.
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// The late frame's timer, made once, and whether the program was started
+// with its signal ignored.
+timer_t lateTimer{};
+bool lateTimerMade = false;
+bool lateSignalIgnoredAtStart = false;
 
 void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -97,15 +103,33 @@ void OnRedraw(int sig) {
   if (sig == SIGCONT && !Term.stopped && Term.ownsModes && !Term.restored) tcsetattr(Term.inFd, TCSANOW, &Term.raw);
 }
 
-// The interval timer's SIGALRM brings a late frame; one sent from outside
-// (kill, sigqueue: a user code) ends the program as its default would.
-void OnAlarm(int sig, siginfo_t* info, void*) {
-  if (info && info->si_code <= 0) {
-    EndBySignal(sig);
+// The timer's signal brings a late frame.  The same signal sent from
+// outside (kill, sigqueue) ends the program as its default would, unless it
+// was ignored from the start.  Real-time signals queue, so one from outside
+// is never merged into a pending one of the timer's.
+void OnLateFrame(int sig, siginfo_t* info, void*) {
+  if (!info || info->si_code != SI_TIMER) {
+    if (!lateSignalIgnoredAtStart) EndBySignal(sig);
     return;
   }
   Term.timerArmed = 0;
   PresentFrame();
+}
+
+void MakeLateTimer() {
+  if (lateTimerMade) return;
+  sigevent event{};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = LateFrameSignal();
+  lateTimerMade = timer_create(CLOCK_MONOTONIC, &event, &lateTimer) == 0;
+}
+
+void SetLateTimer(long long ms) {
+  if (!lateTimerMade) return;
+  itimerspec spec{};
+  spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+  spec.it_value.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
+  timer_settime(lateTimer, 0, &spec, nullptr);
 }
 
 }  // namespace
@@ -114,16 +138,18 @@ void InstallTerminalSignals() {
   for (int sig : kEndingSignals)
     if (!StartedIgnored(sig)) Install(sig, EndBySignal, SA_RESETHAND | SA_NODEFER);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
-    if (!StartedIgnored(sig)) Install(sig, EndBySignal, SA_RESETHAND | SA_NODEFER);
+    if (sig != LateFrameSignal() && !StartedIgnored(sig)) Install(sig, EndBySignal, SA_RESETHAND | SA_NODEFER);
   for (int sig : kStopSignals)
     if (!StartedIgnored(sig)) Install(sig, OnStop, SA_RESTART);
   Install(SIGWINCH, OnRedraw, SA_RESTART);
   Install(SIGCONT, OnRedraw, SA_RESTART);
-  struct sigaction alarm {};
-  alarm.sa_sigaction = OnAlarm;
-  sigemptyset(&alarm.sa_mask);
-  alarm.sa_flags = SA_RESTART | SA_SIGINFO;
-  sigaction(SIGALRM, &alarm, nullptr);
+  lateSignalIgnoredAtStart = StartedIgnored(LateFrameSignal());
+  struct sigaction late {};
+  late.sa_sigaction = OnLateFrame;
+  sigemptyset(&late.sa_mask);
+  late.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(LateFrameSignal(), &late, nullptr);
+  MakeLateTimer();
 }
 
 void InstallProcessSignals() {
@@ -136,16 +162,12 @@ void InstallProcessSignals() {
 void ArmPresentTimer(long long ms) {
   if (Term.timerArmed) return;
   if (ms < 1) ms = 1;
-  itimerval timer{};
-  timer.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-  timer.it_value.tv_usec = static_cast<suseconds_t>((ms % 1000) * 1000);
   Term.timerArmed = 1;
-  setitimer(ITIMER_REAL, &timer, nullptr);
+  SetLateTimer(ms);
 }
 
 void DisarmPresentTimer() {
-  itimerval off{};
-  setitimer(ITIMER_REAL, &off, nullptr);
+  SetLateTimer(0);
   Term.timerArmed = 0;
 }
 

@@ -19,7 +19,7 @@ struct TerminalState {
   int outFd = 1;           // the terminal's output: standard output, or /dev/tty
   int quickFd = -1;        // the same terminal opened again without blocking, for the bounded writes
   bool ownsModes = false;  // the terminal's modes were changed and go back at the end
-  bool lateFrames = false; // SIGALRM brings a frame the ticks left pending
+  bool lateFrames = false; // the timer brings a frame the ticks left pending
   termios original{};      // the modes found at start
   termios raw{};           // the modes while the program runs
   TermCaps caps;
@@ -39,7 +39,7 @@ struct TerminalState {
   long long lastPresentMs = 0;
 
   volatile sig_atomic_t resized = 0;     // SIGWINCH/SIGCONT: redraw everything
-  volatile sig_atomic_t timerArmed = 0;  // a late frame is due from SIGALRM
+  volatile sig_atomic_t timerArmed = 0;  // a late frame is due from the timer
   volatile sig_atomic_t restored = 0;    // the modes are back: send nothing more
   volatile sig_atomic_t stopped = 0;     // between Ctrl-Z (or another stop) and the continue
   bool boundedWrites = false;            // the run is ending: no write may wait long
@@ -54,7 +54,7 @@ extern TerminalState Term;
 // Sends the differences between the screen model and `Term.shown` (all of
 // it after a clear when the shown copy is not valid or the terminal was
 // resized), then the cursor's shape and place, in one write.  Callers
-// outside the SIGALRM handler hold the timer signal off (TimerHold).
+// outside the timer's handler hold the timer signal off (TimerHold).
 void PresentFrame();
 // Writes all bytes to the terminal, counting them (bounded as WriteBounded
 // once the run is ending).
@@ -72,7 +72,11 @@ void WriteBounded(const char* bytes, size_t length);
 // Milliseconds of a monotonic clock.
 long long MonotonicMs();
 
-// Keeps SIGALRM (the late frame) and the stop signals (whose handler writes
+// The signal of the late frame's timer: the last real-time signal, which
+// queues, so one sent from outside stays apart from the timer's.
+inline int LateFrameSignal() { return SIGRTMAX; }
+
+// Keeps the late frame's signal and the stop signals (whose handler writes
 // the restore string) from arriving while the main path writes to the
 // terminal, and lets them in again.
 struct TimerHold {
@@ -88,8 +92,8 @@ void ReleaseTimer(const TimerHold& hold);
 // those the program was started with ignored stay ignored.  SIGTSTP,
 // SIGTTIN, SIGTTOU: restore, stop, and on the continue raw modes again and
 // the whole screen at the next frame.  SIGWINCH and SIGCONT: redraw
-// everything at the next frame.  SIGALRM: the late frame (one sent from
-// outside ends the program as the others do).
+// everything at the next frame.  The last real-time signal from the timer:
+// the late frame (one sent from outside ends the program as the others do).
 void InstallTerminalSignals();
 // With or without a terminal: SIGINT (kill -INT, or Ctrl-C) is Ctrl-Break;
 // SIGXFSZ is ignored, so a file grown past its size limit is a failed write.
