@@ -56,7 +56,11 @@ TEST(LateFrameTimer, ASignalFromOutsideIsNotLostInThePendingTimerSignal) {
   };
   const Case cases[] = {
       {"SIGALRM", SIGALRM, 0, true},
+#ifndef __SANITIZE_THREAD__
+      // ThreadSanitizer defers handlers and keeps one pending signal of each
+      // number, so there the two of the timer's number merge.
       {"the timer's own signal", LateFrameSignal(), 0, true},
+#endif
       {"SIGTERM", SIGTERM, 0, true},
       {"the timer's signal, ignored from the start", LateFrameSignal(), LateFrameSignal(), false},
       {"SIGALRM, ignored from the start", SIGALRM, SIGALRM, false},
