@@ -116,6 +116,8 @@ void OnLateFrame(int sig, siginfo_t* info, void*) {
   PresentFrame();
 }
 
+// The late frame's timer, made once.  Should it fail, no late frame comes:
+// the frames still go with the ticks and before every wait for a key.
 void MakeLateTimer() {
   if (lateTimerMade) return;
   sigevent event{};
@@ -124,12 +126,13 @@ void MakeLateTimer() {
   lateTimerMade = timer_create(CLOCK_MONOTONIC, &event, &lateTimer) == 0;
 }
 
+// Arms the timer to fire once in `ms` milliseconds; 0 disarms it.
 void SetLateTimer(long long ms) {
   if (!lateTimerMade) return;
-  itimerspec spec{};
-  spec.it_value.tv_sec = static_cast<time_t>(ms / 1000);
-  spec.it_value.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
-  timer_settime(lateTimer, 0, &spec, nullptr);
+  itimerspec when{};
+  when.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+  when.it_value.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
+  timer_settime(lateTimer, 0, &when, nullptr);
 }
 
 }  // namespace
