@@ -9,7 +9,7 @@
 server_pid() { _e2e_tmux display-message -p '#{pid}' 2>/dev/null; }
 ended() {  # PID...: none of them runs
   local pid
-  for pid in "$@"; do kill -0 "$pid" 2>/dev/null && return 1; done
+  for pid in "$@"; do e2e_gone "$pid" || return 1; done
   return 0
 }
 

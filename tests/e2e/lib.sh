@@ -46,6 +46,10 @@
 #   e2e_cursor                the cursor's "COL ROW"
 #   e2e_cursor_shown          1 when the cursor is visible, 0 when hidden
 #   e2e_pid                   the process id of PROG while it runs (for kill)
+#   e2e_gone PID              true when PID no longer runs: gone, or ended
+#                             and not yet collected by its parent (a zombie;
+#                             an orphan's new parent may collect it seconds
+#                             later)
 #   e2e_check WHAT ACTUAL EXPECTED    counts a failure when they differ
 #   e2e_check_restored LABEL [MODES]  the terminal as a shell wants it: echo
 #                             and line mode in MODES (`stty -a` text; default
@@ -142,6 +146,14 @@ e2e_cursor() {
   local x y
   read -r x y < <(_e2e_tmux display-message -t e2e -p '#{cursor_x} #{cursor_y}' 2>/dev/null)
   echo "$((x + 1)) $((y + 1))"
+}
+
+e2e_gone() {
+  kill -0 "$1" 2>/dev/null || return 0
+  local stat
+  stat="$(cat "/proc/$1/stat" 2>/dev/null)" || return 0
+  stat="${stat##*) }"  # the state follows the name, which may hold blanks
+  [ "${stat%% *}" = Z ]
 }
 
 e2e_pid() {

@@ -70,7 +70,7 @@ if e2e_wait_row 21 "Directory Name"; then
   _e2e_tmux kill-pane -t e2e
   gone=no
   for _ in $(seq 1 100); do
-    if ! kill -0 "$pid" 2>/dev/null; then gone=yes; break; fi
+    if e2e_gone "$pid"; then gone=yes; break; fi
     sleep 0.05
   done
   e2e_check "SIGHUP: the program ended within 5 s" "$gone" yes

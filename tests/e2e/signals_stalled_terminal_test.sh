@@ -15,7 +15,6 @@ for i in $(seq -w 1 20); do printf 'line of D%s\r\n' "$i" >"$drive/DATA/D$i.TXT"
 
 # True while PID waits in write(2).
 in_write() { [ "$(cut -d' ' -f1 "/proc/$1/syscall" 2>/dev/null)" = 1 ]; }
-gone() { ! kill -0 "$1" 2>/dev/null; }
 # PID SERVER: a redraw every few milliseconds until PID blocks in write.
 flood_until_blocked() {
   for _ in $(seq 1 2000); do
@@ -34,7 +33,7 @@ if e2e_wait_row 21 "Directory Name"; then
   if flood_until_blocked "$pid"; then
     E2E_PASSED=$((E2E_PASSED + 1))
     kill -TERM "$pid"
-    if _e2e_until 5 gone "$pid"; then
+    if _e2e_until 5 e2e_gone "$pid"; then
       E2E_PASSED=$((E2E_PASSED + 1))
     else
       kill -CONT "$server"
