@@ -69,10 +69,7 @@ if e2e_wait_row 21 "Directory Name"; then
   pid="$(program_pid)"
   _e2e_tmux kill-pane -t e2e
   gone=no
-  for _ in $(seq 1 100); do
-    if e2e_gone "$pid"; then gone=yes; break; fi
-    sleep 0.05
-  done
+  _e2e_until 5 e2e_gone "$pid" && gone=yes
   e2e_check "SIGHUP: the program ended within 5 s" "$gone" yes
 fi
 
