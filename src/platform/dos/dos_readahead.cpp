@@ -716,21 +716,27 @@ void TakeBuffersInto(Listing& listing, std::vector<uint32_t>& order, std::vector
 void GiveBackBuffers(ListingBuffers&& spent) {
   if (spent.listing.names.capacity() > kLargestKept) return;
   Pool& pool = ThePool();
-  // On the main thread's own stash first: with no workers it is the only
-  // thread, and the bin needs no lock.
-  std::vector<ListingBuffers>& to = pool.workers.empty() ? Stash : pool.givenBack;
-  if (pool.workers.empty() && Stash.size() >= kBinLimit) return;
+  // With no workers the main thread is the only one: its own stash, and no
+  // lock.  Else a batch gathers here and goes to the bin whole.
+  const bool alone = pool.workers.empty();
+  std::vector<ListingBuffers>& to = alone ? Stash : pool.givenBack;
+  if (alone && Stash.size() >= kBinLimit) return;
   ListingBuffers& room = to.emplace_back(std::move(spent));
   room.listing.names.clear();
   room.listing.entries.clear();
   room.order.clear();
   room.looks.clear();
-  if (pool.workers.empty() || pool.givenBack.size() < kBinBatch) return;
-  std::lock_guard<std::mutex> hold(pool.binLock);
-  if (pool.bin.size() < kBinLimit / kBinBatch) pool.bin.push_back(std::move(pool.givenBack));
-  pool.binned.store(pool.bin.size(), std::memory_order_relaxed);
-  pool.givenBack.clear();
+  if (alone || pool.givenBack.size() < kBinBatch) return;
+  std::vector<ListingBuffers> batch;
+  batch.swap(pool.givenBack);
   pool.givenBack.reserve(kBinBatch);
+  {
+    std::lock_guard<std::mutex> hold(pool.binLock);
+    if (pool.bin.size() < kBinLimit / kBinBatch) pool.bin.push_back(std::move(batch));
+    pool.binned.store(pool.bin.size(), std::memory_order_relaxed);
+  }
+  // A batch the full bin had no place for is freed here, with the lock
+  // let go: the workers take from the bin under it.
 }
 
 int ReadAheadThreads() { return Started().threads; }
