@@ -178,7 +178,8 @@ void EndScreenRun() {
 }
 
 // A host path listing: the search of a DOS run without a screen or a
-// report; exit code 0 when something matched, 1 when nothing did.
+// report; exit code 0 when something matched, 1 when nothing did (99 when
+// the result is incomplete).
 [[noreturn]] void RunListing() {
   AssignBounded(Run.Pattern, ArgText(1));
   AssignBounded(Run.OptionA, ArgText(2));
@@ -189,7 +190,7 @@ void EndScreenRun() {
   RunSearch();
   TextClose(Run.ListOut);
   IoCheck();
-  EndProgram(Tree.Listed > 0 ? 0 : 1);
+  EndProgram(ListExitCode(Tree.Listed));
 }
 
 [[noreturn]] void EndRun() {

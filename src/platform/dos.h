@@ -62,8 +62,23 @@ struct ProgramEnded {
 };
 
 // Ends the program with this exit code: presents the screen, restores the
-// terminal, flushes nothing else (open files are the caller's).
+// terminal, flushes nothing else (open files are the caller's).  A code of
+// 0 becomes 99 once the result was marked incomplete (MarkResultIncomplete).
 [[noreturn]] void EndProgram(int code);
+
+// The run's result is incomplete: something it should have found is left
+// out (a directory that could not be read for want of a handle or of
+// memory, a path the list cannot show), and what it was is named in an end
+// note by the caller.  The run then ends with exit code 99 where it would
+// have ended with 0; a list run that found nothing ends with 99 too, not 1
+// (ListExitCode).  Every other exit code stays as it is.
+void MarkResultIncomplete();
+inline constexpr int kExitIncomplete = 99;
+// True once MarkResultIncomplete was called in this run.
+bool ResultIncomplete();
+// The exit code of a list run that found `listed` matches: 0 when it found
+// any, else 1, either of them 99 when the result is incomplete.
+int ListExitCode(long long listed);
 
 // The run-time error report: "Runtime error NNN at SSSS:OOOO." and a line end,
 // written to the screen (and to standard error when there is no terminal),

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
@@ -110,6 +111,13 @@ void SetReportNote(std::string_view line) { reportNote.assign(line); }
 
 void AddEndNote(std::string_view line) { Notes().emplace_back(line); }
 
+void NoteDirectoryLeftOut(std::string_view hostPath, int err) {
+  MarkResultIncomplete();
+  std::string note = "mrv: " + ShownPath(hostPath) + ": " + HostReason(err) + " (not searched)";
+  std::vector<std::string>& notes = Notes();
+  if (std::find(notes.begin(), notes.end(), note) == notes.end()) notes.push_back(std::move(note));
+}
+
 void NoteOutOfMemory() { outOfMemory = true; }
 
 std::vector<std::string> EndNoteLines() {
@@ -134,6 +142,7 @@ void WriteEndNotes() {
 
 void ClearEndNotes() {
   Notes().clear();
+  Dos.resultIncomplete = false;
   reportNote.clear();
   outOfMemory = false;
 }

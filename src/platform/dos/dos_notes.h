@@ -28,9 +28,16 @@ void SetReportNote(std::string_view line);
 // restored.
 void WriteEndNotes();
 
+// The directory at `hostPath` could not be read for a limit of the
+// program's own (`err`: no handle, no memory), so what lies in it is
+// missing from the result: an end note names it, once,
+// "mrv: PATH: REASON (not searched)", and the result is marked incomplete.
+void NoteDirectoryLeftOut(std::string_view hostPath, int err);
+
 // Run-time error 203 was reported: the end says so in plain words.  Uses no
 // heap.
 void NoteOutOfMemory();
 
-// Forgets every end note (a new run's start).
+// Forgets every end note and the mark of an incomplete result (a new
+// run's start).
 void ClearEndNotes();

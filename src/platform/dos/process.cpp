@@ -88,6 +88,7 @@ void RunError(int code, std::source_location where) {
 }
 
 void EndProgram(int code) {
+  if (code == 0 && ResultIncomplete()) code = kExitIncomplete;
   TextFlushAll();
   if (ConsoleIsForTest()) throw ProgramEnded{code};
   ConsolePresent();
