@@ -36,6 +36,7 @@
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_look.h"
 #include "platform/dos/dos_mounts.h"
+#include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_readahead.h"
 #include "platform/dos/dos_state.h"
 
@@ -45,7 +46,6 @@ struct FindState {
   std::string dirPath;  // host path of the directory
   bool open = false;    // entries are still to be handed out
   int fd = -1;          // the directory, when this find opened it
-  int lookFd = -1;      // where entries are looked at: fd, a read-ahead job's, or -1 (by path)
   ReadJob* job = nullptr;  // the read-ahead job taken, whose descriptor it may hold
   unsigned jobsGeneration = 0;  // of `job`
   Listing listing;
@@ -78,9 +78,20 @@ void GiveRoomBack(FindState& s) {
 }
 }  // namespace
 
+namespace {
+// The finds not yet ended (main thread, as every find is): a limit of the
+// program's own lets go of the descriptors they hold (EaseLimit).
+std::vector<FindState*>& OpenFinds() {
+  static auto* finds = new std::vector<FindState*>;
+  return *finds;
+}
+}  // namespace
+
 void FindState::Release() {
   if (!open) return;
   open = false;
+  std::vector<FindState*>& finds = OpenFinds();
+  finds.erase(std::find(finds.begin(), finds.end(), this));
   if (fd >= 0) ::close(fd);
   fd = -1;
   if (generation == Names.generation) {
@@ -110,7 +121,15 @@ int OpenFailure(int err) {
   return noPath ? 3 : 18;
 }
 
-DirPlace PlaceOf(const FindState& s) { return DirPlace{s.lookFd, &s.dirPath, s.checkMounts}; }
+// Where the find's entries are looked at: the directory it opened, else
+// the one its read-ahead job holds open for it, else -1 (none open).
+int LookFd(const FindState& s) {
+  if (s.fd >= 0) return s.fd;
+  const bool jobAlive = s.job && s.jobsGeneration == ReadJobsGeneration();
+  return jobAlive && s.job->consumerHoldsFd ? s.job->fd : -1;
+}
+
+DirPlace PlaceOf(const FindState& s) { return DirPlace{LookFd(s), &s.dirPath, s.checkMounts}; }
 
 void Fill(DirEntryRec& rec, std::string_view name, const EntryLook& look) {
   rec.name.assign(name);
@@ -174,6 +193,54 @@ bool PinHandedOut(FindState& s, ListEntry& e, std::string_view host) {
 
 int OpenLookPlace(FindState& s, bool now);
 
+// Looks at every entry still to be handed out, and at '.' and '..', where
+// the find's directory is open, then closes the directory if the find
+// opened it: the find needs no handle of its own any more.
+void LetGoOfPlace(FindState& s) {
+  if (LookFd(s) >= 0) {
+    const DirPlace place = PlaceOf(s);
+    s.looks.reserve(s.order.size());
+    for (std::size_t k = s.looks.size(); k < s.order.size(); ++k)
+      s.looks.push_back(LookAtEntry(place, s.query, s.listing, s.listing.entries[s.order[k]]));
+    if (s.dotsLeft > 0 && !s.dotsLooked) {
+      s.dots[0] = LookAtDotOnce(s, false);
+      s.dots[1] = LookAtDotOnce(s, true);
+      s.dotsLooked = true;
+    }
+  }
+  if (s.fd >= 0) ::close(s.fd);
+  s.fd = -1;
+}
+
+// A limit of the program's own was met: every find lets go of its
+// directory, and so does the read-ahead (EaseOwnLimit).  False when
+// nothing was let go.
+bool EaseLimit() {
+  bool eased = false;
+  for (FindState* f : OpenFinds()) {
+    eased = eased || f->fd >= 0;
+    LetGoOfPlace(*f);
+  }
+  return EaseOwnLimit() || eased;
+}
+
+// The find's directory opened with `flags` through no link.  An open that
+// fails for a limit of the program's own is tried again as long as
+// something is let go of; when it still fails, the directory is named at
+// the end as not searched.  -1 with errno on failure.
+int OpenDirectory(const FindState& s, int flags) {
+  for (;;) {
+    int fd = OpenRealDirectory(s.dirPath, flags);
+    if (fd >= 0 || !IsOwnLimit(errno)) return fd;
+    const int err = errno;
+    if (!EaseLimit()) {
+      NoteDirectoryLeftOut(s.dirPath, err);
+      errno = err;
+      return -1;
+    }
+  }
+}
+
 bool NextListedEntry(FindState& s, DirEntryRec& rec) {
   while (s.next < s.order.size()) {
     std::size_t k = s.next++;
@@ -186,7 +253,7 @@ bool NextListedEntry(FindState& s, DirEntryRec& rec) {
       if (look.stated && IsOwnOutput(look.device, look.inode))
         look = OpenLookPlace(s, true) == 0 ? LookAtEntry(PlaceOf(s), s.query, s.listing, e) : EntryLook{};
     } else {
-      look = LookAtEntry(PlaceOf(s), s.query, s.listing, e);
+      look = OpenLookPlace(s, true) == 0 ? LookAtEntry(PlaceOf(s), s.query, s.listing, e) : EntryLook{};
     }
     if (!look.usable || !PinHandedOut(s, e, host)) continue;
     Fill(rec, e.dos.view(), look);
@@ -260,7 +327,8 @@ int FromReadJob(FindState& s) {
   if (!found) {
     const int error = job->openError;
     ScanFindEnded(*job);  // nothing below it was read; the job may be freed
-    return OpenFailure(error);
+    // Given back for a limit of the program's own: this thread reads it.
+    return IsOwnLimit(error) ? -1 : OpenFailure(error);
   }
   ReadResult& r = *found;
   s.listing = std::move(r.listing);
@@ -270,7 +338,6 @@ int FromReadJob(FindState& s) {
   if (!(s.query == ScanQuery())) s.looks.clear();
   s.job = job;
   s.jobsGeneration = ReadJobsGeneration();
-  s.lookFd = job->consumerHoldsFd ? job->fd : -1;
   s.pinsAtNaming = 0;  // named with no pins
   NameWithPins(s);
   ReservePins(s);
@@ -294,7 +361,8 @@ void TakeLooksAhead(FindState& s, SearchJob& job) {
 // directory's pins, as a direct read gives them.  The find's status.
 int FromFreshRead(FindState& s, SearchJob& job) {
   s.dir->kept = KeptListing{};
-  if (job.openError != 0) return OpenFailure(job.openError);
+  // Given back for a limit of the program's own: read here.
+  if (job.openError != 0) return IsOwnLimit(job.openError) ? -1 : OpenFailure(job.openError);
   TakeLooksAhead(s, job);
   s.pinsAtNaming = 0;  // named with no pins
   NameWithPins(s);
@@ -314,6 +382,8 @@ int FromSearchJob(FindState& s) {
   if (!job->looked || job->epoch != epoch || !(job->query == s.query)) return -1;
   if (job->fresh) return FromFreshRead(s, *job);
   if (!d.kept || KeptEpoch(d.kept) != epoch || KeptPinVersion(d.kept) != d.pins.version) return -1;
+  // Given back for a limit of the program's own: looked at here.
+  if (IsOwnLimit(job->openError)) return -1;
   // The directory no longer opens through no link.
   if (job->openError != 0) {
     d.kept = KeptListing{};
@@ -349,9 +419,8 @@ int ReadDirectly(FindState& s) {
   HostDir& d = *s.dir;
   TakeRoom(s);
   s.readEpoch = ChangeEpoch();
-  s.fd = OpenRealDirectory(s.dirPath, O_RDONLY);
+  s.fd = OpenDirectory(s, O_RDONLY);
   if (s.fd < 0) return OpenFailure(errno);
-  s.lookFd = s.fd;
   // Unreadable part-way: what was read is all there is (and is not kept).
   // Each step takes a while on a huge directory; Ctrl-C is felt between them.
   const bool complete = ReadListing(s.fd, s.listing);
@@ -394,17 +463,19 @@ bool DotsToLook(const FindState& s) {
 // Returns 0, or the status of a directory that no longer opens, as a
 // direct read gives it.
 int OpenLookPlace(FindState& s, bool now) {
-  if (s.lookFd >= 0) return 0;
+  if (LookFd(s) >= 0) return 0;
   if (!now && s.looks.size() >= s.order.size() && !DotsToLook(s)) return 0;
-  s.fd = OpenRealDirectory(s.dirPath, O_PATH);
+  s.fd = OpenDirectory(s, O_PATH);
   if (s.fd < 0) return OpenFailure(errno);
-  s.lookFd = s.fd;
   return 0;
 }
 
 int TakeEntries(FindState& s) {
   int status = TakeEntriesFromSources(s);
-  return status == 0 ? OpenLookPlace(s, false) : status;
+  if (status == 0) status = OpenLookPlace(s, false);
+  // Short of handles, no find holds its directory open while it is used.
+  if (status == 0 && ShortOfHandles()) LetGoOfPlace(s);
+  return status;
 }
 
 // Opens and names the directory of the find.  Returns 0, or the status.
@@ -425,6 +496,7 @@ int StartFind(FindState& s, std::string_view pattern) {
   s.checkMounts = HoldsPseudoMounts(s.dirPath);
   s.dotsLeft = s.dir->parent ? 2 : 0;
   s.open = true;
+  OpenFinds().push_back(&s);
   int status = TakeEntries(s);
   // Naming a huge directory takes a while too.
   ConsolePoll();

@@ -19,6 +19,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -61,6 +62,7 @@ std::atomic<unsigned> Epoch{1};
 struct Sleeper {
   std::condition_variable wake;
   bool woken = false;  // under the pool's lock
+  int index = 0;       // the worker's number, from 0
 };
 
 struct Pool {
@@ -76,6 +78,13 @@ struct Pool {
   int64_t budget = kReadAheadEntries;  // untaken entries past which no read starts
   bool stopping = false;
   bool held = false;  // tests: no job is started
+  bool paused = false;  // no job is started while descriptors are let go (EaseOwnLimit)
+  // Workers that may take jobs: those numbered below it.  The others have
+  // left (the pool shrinks under a limit of the program's own).
+  std::atomic<int> allowed{0};
+  // A limit of the program's own was met: no read keeps its directory open
+  // for the opens below it from then on.
+  std::atomic<bool> shortOfHandles{false};
   std::vector<std::thread> workers;
   std::deque<Sleeper> slots;  // each worker's
   int threads = 0;  // 0: not settled yet
@@ -318,8 +327,16 @@ void DropSearchJobs(Pool& pool) {
 // the choice made on it.
 bool WorkReady(Pool& pool, bool& readsReady) {
   readsReady = !pool.reads.empty() && pool.untaken.load(std::memory_order_relaxed) < pool.budget;
-  return !pool.held && (readsReady || !pool.searches.empty());
+  return !pool.held && !pool.paused && (readsReady || !pool.searches.empty());
 }
+
+// True while the worker may still take jobs (the lock held).
+bool Allowed(const Pool& pool, const Sleeper& me) {
+  return !pool.stopping && me.index < pool.allowed.load(std::memory_order_relaxed);
+}
+
+// True when no worker takes jobs: the main thread runs every one itself.
+bool Alone(const Pool& pool) { return pool.allowed.load(std::memory_order_relaxed) == 0; }
 
 // A worker takes a job, runs it, and in one locked section queues what the
 // job found to do next, ends it and takes its next job (newest first: the
@@ -339,17 +356,17 @@ void WorkerLoop(Pool& pool, Sleeper& me) {
   std::unique_lock<std::mutex> hold(pool.lock);
   for (;;) {
     bool readsReady = false;
-    if (pool.stopping || !WorkReady(pool, readsReady)) {
+    if (!Allowed(pool, me) || !WorkReady(pool, readsReady)) {
       if (toMark) MarkDone(toMark->state);
       toMark = nullptr;
       Wake(toWake);
       if (--pool.busy == 0) pool.idle.notify_all();
-      while (!pool.stopping && !WorkReady(pool, readsReady)) {
+      while (Allowed(pool, me) && !WorkReady(pool, readsReady)) {
         me.woken = false;
         pool.sleepers.push_back(&me);
         while (!me.woken) me.wake.wait(hold);
       }
-      if (pool.stopping) return;
+      if (!Allowed(pool, me)) return;
       ++pool.busy;
     }
     ReadJob* read = nullptr;
@@ -409,6 +426,8 @@ void Pool::StopWorkers() {
   workers.clear();
   slots.clear();
   sleepers.clear();
+  allowed.store(0);
+  shortOfHandles.store(false);
   stopping = false;
   Abandon.store(false);
 }
@@ -417,6 +436,27 @@ void Pool::StopWorkers() {
 // at is destroyed (registered after that state was made, so run before it
 // goes).
 void StopAtExit() { ThePool().StopWorkers(); }
+
+// Starts the worker of `slot`.  False when the host gives no more threads
+// (a limit on processes or on the address space): the workers started
+// before it are all the pool has, down to none, and the run goes on with
+// them.
+bool StartWorker(Pool& pool, Sleeper& slot) {
+  try {
+    pool.workers.emplace_back(WorkerLoop, std::ref(pool), std::ref(slot));
+    return true;
+  } catch (const std::system_error&) {
+    const int started = static_cast<int>(pool.workers.size());
+    pool.slots.pop_back();
+    std::lock_guard<std::mutex> hold(pool.lock);
+    // Those never started were counted busy, as if they were to wait.
+    pool.busy -= pool.threads - 1 - started;
+    pool.allowed.store(started);
+    pool.threads = started + 1;
+    if (pool.busy == 0) pool.idle.notify_all();
+    return false;
+  }
+}
 
 void StartWorkers(Pool& pool) {
   static bool stopRegistered = false;
@@ -428,9 +468,13 @@ void StartWorkers(Pool& pool) {
   {
     std::lock_guard<std::mutex> hold(pool.lock);
     pool.busy += pool.threads - 1;
+    pool.allowed.store(pool.threads - 1);
   }
-  for (int i = 1; i < pool.threads; ++i)
-    pool.workers.emplace_back(WorkerLoop, std::ref(pool), std::ref(pool.slots.emplace_back()));
+  for (int i = 1; i < pool.threads; ++i) {
+    Sleeper& slot = pool.slots.emplace_back();
+    slot.index = i - 1;
+    if (!StartWorker(pool, slot)) break;
+  }
 }
 
 // Starts the workers on first use.
@@ -544,8 +588,10 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
   pool.untaken.fetch_add(static_cast<int64_t>(r.listing.entries.size()), std::memory_order_relaxed);
   job.result = std::move(result);
-  const bool workers = !pool.workers.empty();
-  if (inOrder.empty()) {
+  const bool workers = !Alone(pool);
+  // Short of handles, no directory is held open for the opens below it:
+  // they go by their whole paths.
+  if (inOrder.empty() || pool.shortOfHandles.load(std::memory_order_relaxed)) {
     ::close(fd);
   } else if (!workers) {
     // The scan's find of this directory holds it open; the finds of its
@@ -558,25 +604,27 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
     job.fd = fd;
     job.fdUsers.store(static_cast<int>(inOrder.size()), std::memory_order_relaxed);
     for (ReadJob* kid : inOrder) kid->countsParentUse = true;
-    if (toQueue) {
-      toQueue->swap(inOrder);
-      return false;
-    }
-    std::vector<Sleeper*> woken;
-    {
-      std::lock_guard<std::mutex> hold(pool.lock);
-      // The first subdirectory in the scan's order on top.
-      for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) {
-        (*it)->queued.store(true, std::memory_order_relaxed);
-        pool.reads.push_back(*it);
-      }
-      WakeFor(pool, inOrder.size(), woken);
-    }
+  }
+  if (inOrder.empty() || !workers) {
     MarkDone(job.state);
-    Wake(woken);
     return true;
   }
+  if (toQueue) {
+    toQueue->swap(inOrder);
+    return false;
+  }
+  std::vector<Sleeper*> woken;
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    // The first subdirectory in the scan's order on top.
+    for (auto it = inOrder.rbegin(); it != inOrder.rend(); ++it) {
+      (*it)->queued.store(true, std::memory_order_relaxed);
+      pool.reads.push_back(*it);
+    }
+    WakeFor(pool, inOrder.size(), woken);
+  }
   MarkDone(job.state);
+  Wake(woken);
   return true;
 }
 
@@ -718,7 +766,7 @@ void GiveBackBuffers(ListingBuffers&& spent) {
   Pool& pool = ThePool();
   // With no workers the main thread is the only one: its own stash, and no
   // lock.  Else a batch gathers here and goes to the bin whole.
-  const bool alone = pool.workers.empty();
+  const bool alone = Alone(pool);
   std::vector<ListingBuffers>& to = alone ? Stash : pool.givenBack;
   if (alone && Stash.size() >= kBinLimit) return;
   ListingBuffers& room = to.emplace_back(std::move(spent));
@@ -837,6 +885,63 @@ void ForgetReadAhead() {
 
 unsigned ReadJobsGeneration() { return ThePool().jobsGeneration; }
 
+bool IsOwnLimit(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
+
+bool ShortOfHandles() { return ThePool().shortOfHandles.load(std::memory_order_relaxed); }
+
+namespace {
+// Closes every read job's descriptor held for the opens below it (no
+// worker runs a job meanwhile): those opens go by their whole paths.
+// Returns how many were closed.
+int LetGoOfJobDescriptors(Pool& pool) {
+  int closed = 0;
+  std::vector<ReadJob*> walk;
+  for (auto& root : pool.roots) walk.push_back(root.get());
+  while (!walk.empty()) {
+    ReadJob* j = walk.back();
+    walk.pop_back();
+    if (j->fd >= 0) {
+      ::close(j->fd);
+      ++closed;
+    }
+    j->fd = -1;
+    j->fdUsers.store(0, std::memory_order_relaxed);
+    j->consumerHoldsFd = false;
+    for (auto& kid : j->kids) {
+      kid->countsParentUse = false;
+      walk.push_back(kid.get());
+    }
+  }
+  return closed;
+}
+}  // namespace
+
+bool EaseOwnLimit() {
+  Pool& pool = Started();
+  pool.shortOfHandles.store(true, std::memory_order_relaxed);
+  bool shrunk = false;
+  {
+    std::unique_lock<std::mutex> hold(pool.lock);
+    const int allowed = pool.allowed.load(std::memory_order_relaxed);
+    shrunk = allowed > 0;
+    pool.allowed.store(allowed / 2, std::memory_order_relaxed);
+    pool.paused = true;
+  }
+  // The workers no longer allowed leave; the others wait.
+  WakeAll(pool);
+  {
+    std::unique_lock<std::mutex> hold(pool.lock);
+    pool.idle.wait(hold, [&] { return pool.busy == 0; });
+  }
+  const int closed = LetGoOfJobDescriptors(pool);
+  {
+    std::lock_guard<std::mutex> hold(pool.lock);
+    pool.paused = false;
+  }
+  WakeAll(pool);
+  return shrunk || closed > 0;
+}
+
 namespace {
 void FreeReadJobs(Pool& pool) {
   Quiesce(pool);
@@ -888,7 +993,7 @@ std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job) {
   // for thousands of entries, and the reads it lets start are many.
   const int64_t resume = pool.budget - pool.budget / 8;
   const int64_t before = pool.untaken.fetch_sub(entries, std::memory_order_relaxed);
-  if (before >= resume && before - entries < resume && !pool.workers.empty()) {
+  if (before >= resume && before - entries < resume && !Alone(pool)) {
     // One worker is woken, and it wakes the next while reads may start.
     std::vector<Sleeper*> woken;
     {
@@ -954,7 +1059,7 @@ void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query) {
 
 void TopUpSearch(std::size_t planIndex) {
   Pool& pool = ThePool();
-  if (!pool.planned || pool.workers.empty()) return;
+  if (!pool.planned || Alone(pool)) return;
   // Queued a half window at a time: one lock and one round of wake-ups for
   // many directories.
   if (pool.issued >= pool.plan.size() || pool.issued > planIndex + kSearchWindow / 2) return;

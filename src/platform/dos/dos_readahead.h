@@ -123,6 +123,20 @@ std::vector<std::string> SearchPlanForTest();
 // (ForgetNames) and what was read ahead dropped.
 void SetReadAheadThreads(int threads);
 
+// True for the errno of an open that failed for a limit of the program's
+// own (no handle left, no memory: EMFILE, ENFILE, ENOMEM), not for
+// anything about the directory.  A job that failed so is given back: the
+// main thread reads its directory itself.
+bool IsOwnLimit(int err);
+// Main thread: an open failed for a limit of the program's own.  From now
+// on no read holds its directory open for the opens below it; the workers
+// are paused while every descriptor held so is let go, and the pool
+// shrinks to half its workers (none at last).  False when there was
+// nothing left to let go of, so a retry cannot fare better.
+bool EaseOwnLimit();
+// True once EaseOwnLimit was called (until the workers are set again).
+bool ShortOfHandles();
+
 // The change epoch: it moves on whenever files may have changed without the
 // run seeing it happen (the program waited for the user, or changed a file
 // itself).  A listing read (ahead or kept) in the current epoch is used as
