@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Whole runs under limits of the machine, set for real with ulimit: a
+# handle limit the read-ahead workers meet, many threads with few handles,
+# one thread with a single handle to spare, and worker threads the host
+# will not create.  Each listing is the same set of paths as a run without
+# the limit, with exit code 0 and nothing on standard error.  Where not
+# even the main thread can open a directory, it is named on standard error
+# and the run ends with 99 (the result is incomplete).
+# usage: limits_test.sh PATH-TO-MRV
+set -uo pipefail
+mrv="$(realpath "$1")"
+tmp="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-limits-XXXXXX)"
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Nested: 20 directories of 14 subdirectories, 3,200 matches in 301
+# directories.  Wide: 300 parents, each with a subdirectory, 3,000 matches.
+for d in $(seq -w 1 20); do
+  for e in $(seq -w 1 14); do
+    mkdir -p "$tmp/nested/d$d/e$e"
+    for f in $(seq 1 10); do echo x >"$tmp/nested/d$d/e$e/f$f.txt"; done
+  done
+  for f in $(seq 1 20); do echo x >"$tmp/nested/d$d/g$f.txt"; done
+done
+for p in $(seq -w 1 300); do
+  mkdir -p "$tmp/wide/p$p/sub"
+  for f in $(seq 1 9); do echo x >"$tmp/wide/p$p/a$f.txt"; done
+  echo x >"$tmp/wide/p$p/sub/b.txt"
+done
+
+# TREE THREADS LIMITS: a listing of drive C (the tree) with the limits
+# (ulimit options) set in the shell that starts the program; the exit code
+# is left in $tmp/rc, the paths sorted in $tmp/out, standard error in
+# $tmp/err.
+list() {
+  local tree="$1" threads="$2" limits="$3"
+  (cd "$tmp/$tree" && MRV_THREADS="$threads" MRV_DRIVES="C=$tmp/$tree" \
+     bash -c "ulimit $limits && exec \"\$0\" --list '*.TXT' /C" "$mrv" >"$tmp/raw" 2>"$tmp/err")
+  echo $? >"$tmp/rc"
+  sort "$tmp/raw" >"$tmp/out"
+}
+
+for tree in nested wide; do
+  list "$tree" 6 "-n 1024"
+  cp "$tmp/out" "$tmp/$tree.expected"
+  want=$([ "$tree" = nested ] && echo 3200 || echo 3000)
+  [ "$(wc -l <"$tmp/out")" = "$want" ] || fail "$tree: the run without a limit lists $(wc -l <"$tmp/out") paths"
+done
+
+# TREE THREADS LIMITS LABEL: the listing under the limits is the whole one.
+whole() {
+  list "$1" "$2" "$3"
+  local label="$4 ($1 tree, MRV_THREADS=$2, ulimit $3)"
+  [ "$(cat "$tmp/rc")" = 0 ] || fail "$label: exit code $(cat "$tmp/rc"): $(head -c 300 "$tmp/err")"
+  [ -s "$tmp/err" ] && fail "$label: standard error: $(head -c 300 "$tmp/err")"
+  cmp -s "$tmp/out" "$tmp/$1.expected" ||
+    fail "$label: $(wc -l <"$tmp/out") paths listed, $(comm -13 "$tmp/out" "$tmp/$1.expected" | wc -l) missing"
+}
+
+# Each a few times: the workers race for the handles differently each run.
+for round in 1 2 3; do
+  for tree in nested wide; do
+    whole "$tree" 6 "-n 10" "workers meet the handle limit"
+    whole "$tree" 256 "-n 64" "256 threads, few handles"
+    whole "$tree" 1 "-n 4" "one thread, one handle to spare"
+  done
+done
+
+# Worker threads need room for their stacks: with a stack limit of about a
+# gigabyte (the size of each thread's stack) and an address-space limit of
+# 1.5 GB, no worker can be made; with 5 GB, some.  The sanitizers reserve
+# terabytes of address space and cannot run under such a limit.
+if grep -q __asan_init "$mrv" || grep -q __tsan_init "$mrv"; then
+  echo "address-space limits skipped: a sanitizer build"
+else
+  for space in 1500000 5000000; do
+    whole nested 6 "-s 1000000 -v $space" "threads the host will not create"
+  done
+fi
+
+# Not even the main thread has a handle: a report run (MORVAL.OUT takes the
+# last one) names the drive's root and ends with 99, its report empty.
+(cd "$tmp/nested" && MRV_DRIVES="C=$tmp/nested" bash -c "ulimit -n 4 && exec \"\$0\" '*.TXT' /C /D" "$mrv" \
+   </dev/null >/dev/null 2>"$tmp/err")
+code=$?
+[ "$code" = 99 ] || fail "report run with no handle left: exit code $code, expected 99"
+grep -qx "mrv: $tmp/nested: Too many open files (not searched)" "$tmp/err" ||
+  fail "report run with no handle left: the root is not named: $(head -c 300 "$tmp/err")"
+[ -s "$tmp/nested/MORVAL.OUT" ] && fail "the report of a run that read nothing is not empty"
+rm -f "$tmp/nested/MORVAL.OUT"
+
+[ "$failures" = 0 ] && echo "limits: all passed"
+exit $((failures > 0))
