@@ -29,6 +29,10 @@ for p in $(seq -w 1 300); do
   echo x >"$tmp/wide/p$p/sub/b.txt"
 done
 
+# Run first in each shell that sets a limit: closes every descriptor but
+# the three standard ones, which the test runner may have left open.
+only_std='for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && eval "exec $n>&-"; done; '
+
 # TREE THREADS LIMITS: a listing of drive C (the tree) with the limits
 # (ulimit options) set in the shell that starts the program; the exit code
 # is left in $tmp/rc, the paths sorted in $tmp/out, standard error in
@@ -36,7 +40,7 @@ done
 list() {
   local tree="$1" threads="$2" limits="$3"
   (cd "$tmp/$tree" && MRV_THREADS="$threads" MRV_DRIVES="C=$tmp/$tree" \
-     bash -c "ulimit $limits && exec \"\$0\" --list '*.TXT' /C" "$mrv" >"$tmp/raw" 2>"$tmp/err")
+     bash -c "$only_std ulimit $limits && exec \"\$0\" --list '*.TXT' /C" "$mrv" >"$tmp/raw" 2>"$tmp/err")
   echo $? >"$tmp/rc"
   sort "$tmp/raw" >"$tmp/out"
 }
@@ -81,7 +85,7 @@ fi
 
 # Not even the main thread has a handle: a report run (MORVAL.OUT takes the
 # last one) names the drive's root and ends with 99, its report empty.
-(cd "$tmp/nested" && MRV_DRIVES="C=$tmp/nested" bash -c "ulimit -n 4 && exec \"\$0\" '*.TXT' /C /D" "$mrv" \
+(cd "$tmp/nested" && MRV_DRIVES="C=$tmp/nested" bash -c "$only_std ulimit -n 4 && exec \"\$0\" '*.TXT' /C /D" "$mrv" \
    </dev/null >/dev/null 2>"$tmp/err")
 code=$?
 [ "$code" = 99 ] || fail "report run with no handle left: exit code $code, expected 99"

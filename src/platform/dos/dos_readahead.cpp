@@ -171,6 +171,13 @@ int CoresToRunOn() {
 int ThreadsFromEnvironment() { return ThreadsFor(std::getenv("MRV_THREADS"), CoresToRunOn()); }
 
 bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue);
+bool IsOwnLimitError(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
+
+// A job's open failed (any thread): for a limit of the program's own, no
+// read holds its directory open for later opens from now on.
+void NoteOpenFailure(Pool& pool, int err) {
+  if (IsOwnLimitError(err)) pool.shortOfHandles.store(true, std::memory_order_relaxed);
+}
 void RunSearch(SearchJob& job, bool onWorker);
 void FreeReadJobs(Pool& pool);
 
@@ -543,6 +550,7 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   int fd = OpenJobDirectory(job, job.countsParentUse);
   if (fd < 0) {
     job.openError = errno;
+    NoteOpenFailure(pool, errno);
     MarkDone(job.state);
     return true;
   }
@@ -658,6 +666,7 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
     fd = OpenRealDirectory(path, O_PATH);
     if (fd < 0) {
       job.openError = errno;
+      NoteOpenFailure(ThePool(), errno);
       return true;
     }
   }
@@ -692,6 +701,7 @@ bool ReadAfresh(SearchJob& job, const std::string& path, bool onWorker) {
   int fd = OpenRealDirectory(path, O_RDONLY);
   if (fd < 0) {
     job.openError = errno;
+    NoteOpenFailure(ThePool(), errno);
     return true;
   }
   TakeBuffersInto(job.listing, job.order, job.looks);
@@ -885,7 +895,7 @@ void ForgetReadAhead() {
 
 unsigned ReadJobsGeneration() { return ThePool().jobsGeneration; }
 
-bool IsOwnLimit(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
+bool IsOwnLimit(int err) { return IsOwnLimitError(err); }
 
 bool ShortOfHandles() { return ThePool().shortOfHandles.load(std::memory_order_relaxed); }
 

@@ -134,7 +134,8 @@ bool IsOwnLimit(int err);
 // shrinks to half its workers (none at last).  False when there was
 // nothing left to let go of, so a retry cannot fare better.
 bool EaseOwnLimit();
-// True once EaseOwnLimit was called (until the workers are set again).
+// True once an open of a job failed for a limit of the program's own, or
+// EaseOwnLimit was called (until the workers are set again).
 bool ShortOfHandles();
 
 // The change epoch: it moves on whenever files may have changed without the

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/dos.h"
@@ -203,6 +204,41 @@ TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
       EXPECT_EQ(ScanAndSearch("*.*", waited), all) << threads << " threads, waited " << waited;
       EXPECT_EQ(ScanAndSearch("*.TXT", waited), txt) << threads << " threads, waited " << waited;
     }
+  }
+}
+
+// Handles open in this process now.
+int OpenHandles() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/fd")) ++n;
+  return n - 1;  // the iterator's own
+}
+
+// With one handle to spare, the workers' opens fail and the
+// descriptors held for later opens run the handles out: each directory is
+// read all the same (by the main thread, once the pool has let go of what
+// it holds and shrunk), so the finds give what they give with no limit.
+TEST_F(ReadAhead, OneHandleToSpareLosesNothing) {
+  MakeTree();
+  Restart(1);
+  const std::string all = ScanAndSearch("*.*");
+  for (int threads : {1, 3, 6}) {
+    Restart(threads);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(OpenHandles() + 1);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    const std::string limited = ScanAndSearch("*.*");
+    const bool metLimit = ShortOfHandles();
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(limited, all) << threads << " threads";
+    // One thread holds each directory open for the opens below it: the
+    // second level already meets the limit.  (Workers may or may not.)
+    if (threads == 1) {
+      EXPECT_TRUE(metLimit) << "the limit was never met, so this shows nothing";
+    }
+    EXPECT_FALSE(ResultIncomplete()) << threads << " threads";
   }
 }
 
