@@ -29,6 +29,15 @@ for p in $(seq -w 1 300); do
   echo x >"$tmp/wide/p$p/sub/b.txt"
 done
 
+# The sanitizers reserve terabytes of address space, and check memory
+# through a pipe of their own, opened whenever they first meet a type: at a
+# handle limit they report faults that are not there.  Their builds run
+# the same limits in-process (ReadAhead.OneHandleToSpareLosesNothing).
+if grep -q -e __asan_init -e __tsan_init -e __ubsan_handle "$mrv"; then
+  echo "SKIP: a sanitizer build cannot run under these limits"
+  exit 77
+fi
+
 # Run first in each shell that sets a limit: closes every descriptor but
 # the three standard ones, which the test runner may have left open.
 only_std='for f in /proc/$$/fd/*; do n=${f##*/}; [ "$n" -gt 2 ] && eval "exec $n>&-"; done; '
@@ -73,15 +82,10 @@ done
 
 # Worker threads need room for their stacks: with a stack limit of about a
 # gigabyte (the size of each thread's stack) and an address-space limit of
-# 1.5 GB, no worker can be made; with 5 GB, some.  The sanitizers reserve
-# terabytes of address space and cannot run under such a limit.
-if grep -q __asan_init "$mrv" || grep -q __tsan_init "$mrv"; then
-  echo "address-space limits skipped: a sanitizer build"
-else
-  for space in 1500000 5000000; do
-    whole nested 6 "-s 1000000 -v $space" "threads the host will not create"
-  done
-fi
+# 1.5 GB, no worker can be made; with 5 GB, some.
+for space in 1500000 5000000; do
+  whole nested 6 "-s 1000000 -v $space" "threads the host will not create"
+done
 
 # Not even the main thread has a handle: a report run (MORVAL.OUT takes the
 # last one) names the drive's root and ends with 99, its report empty.
