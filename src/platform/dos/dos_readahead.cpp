@@ -139,15 +139,40 @@ void MarkDone(std::atomic<int>& state) {
     Futex(state, FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr);
 }
 
-// The main thread waits for a job a worker runs, looking for Ctrl-Break
-// every 20 ms meanwhile: a directory of a million entries takes seconds.
-// Most jobs are a directory of a few entries, done within microseconds: a
-// short spin first spares the sleep and the wake-up.
-void WaitDone(std::atomic<int>& state) {
-  for (int spin = 0; spin < 200; ++spin) {
-    if (state.load(std::memory_order_acquire) == kJobDone) return;
-    std::this_thread::yield();
+// How long the main thread spins on a running job before it sleeps.  Most
+// jobs are a directory of a few entries, done within microseconds; 50 µs
+// took every short wait without a sleep in the measures of bench/speed.md.
+constexpr auto kSpinLimit = std::chrono::microseconds(50);
+
+// Lets the other hardware thread of the core run while this one spins.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// True when the job is done within the spin: no system call meanwhile (a
+// spin of sched_yield calls gave the processor away at every turn on a busy
+// host, thousands of calls a run), the clock read every 64 looks.
+bool DoneWithinSpin(const std::atomic<int>& state) {
+  const auto until = std::chrono::steady_clock::now() + kSpinLimit;
+  for (;;) {
+    for (int i = 0; i < 64; ++i) {
+      if (state.load(std::memory_order_acquire) == kJobDone) return true;
+      CpuRelax();
+    }
+    if (std::chrono::steady_clock::now() >= until) return false;
   }
+}
+
+// The main thread waits for a job a worker runs: a short spin, then asleep
+// until the worker marks the job done and wakes it.  A sleep ends every
+// 20 ms, or at once on a signal, to look for Ctrl-Break: a directory of a
+// million entries takes seconds.
+void WaitDone(std::atomic<int>& state) {
+  if (DoneWithinSpin(state)) return;
   for (;;) {
     int s = state.load(std::memory_order_acquire);
     if (s == kJobDone) return;
