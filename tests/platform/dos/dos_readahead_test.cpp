@@ -242,6 +242,24 @@ TEST_F(ReadAhead, OneHandleToSpareLosesNothing) {
   }
 }
 
+// The pool let go of its descriptors and shrunk while the workers read
+// ahead the subdirectories of the root: halved at each call (5, 2, 1, none),
+// the descriptors closed at the first, and then nothing is left to let go
+// of.  The finds give what they give without it.
+TEST_F(ReadAhead, LettingGoInTheMiddleOfAScanLosesNothing) {
+  MakeTree();
+  Restart(1);
+  const std::string all = ScanAndSearch("*.*");
+  Restart(6);
+  DirEntryRec root;
+  FindFirstEntry("C:\\*.*", kScan, root);  // the root read, its subdirectories queued
+  ASSERT_EQ(FindStatus(), 0);
+  for (int call = 1; call <= 3; ++call) EXPECT_TRUE(EaseOwnLimit()) << "call " << call;
+  EXPECT_FALSE(EaseOwnLimit()) << "no worker and no descriptor left";
+  EXPECT_TRUE(ShortOfHandles());
+  EXPECT_EQ(ScanAndSearch("*.*"), all);
+}
+
 // The scan frees the job of each directory below one whose finds have all
 // ended, as it goes: at its end the drive root's is left alone, and a
 // second scan, which finds no job for what was freed, gives the same.
