@@ -90,6 +90,12 @@ void AddEndNote(std::string_view line);
 // may take 0x9B as an escape).  Other characters, é and the like, as they are.
 std::string Printable(std::string_view s);
 
+// The same text in code page 437 for the screen, one character a cell:
+// Printable's form, each character code page 437 has as its code, and each
+// one it lacks as the \xNN of its UTF-8 bytes, so what is shown still names
+// one host text.
+std::string PrintableCp437(std::string_view s);
+
 // The lines EndProgram writes on standard error, in their order (tests).
 std::vector<std::string> EndNoteLines();
 
