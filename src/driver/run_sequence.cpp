@@ -161,18 +161,13 @@ void EndScreenRun() {
     ConWrite(kNoMatchText);
     EndProgram(0);
   }
-  ShowHeader(list.CurRow);
-  list.PageRows = list.FillRow;
   if (list.LastFilledRow >= kFullPageRow) {
     SetTextMode(3);
     ShowBanner();
     CloseConsoleOut();
     EndProgram(0);
   }
-  BlankTail();
-  list.CurRow = 4;
-  DrawRowLit(4);
-  ShowKeyBar();
+  OpenPage(PageEnd::Final);
   ListKeys();
   ShowBanner();
 }
