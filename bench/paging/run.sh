@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Peak memory (max RSS) of a headless screen run that pages with Enter
-# through N matches, then on the final page goes Home, End and ends with
-# Enter: the build with paging back against one built with
-# -DMRV_BENCH_NO_PAGE_HISTORY=ON, which keeps only the page on view.
+# through N matches to the end: the build with paging back against one built
+# with -DMRV_BENCH_NO_PAGE_HISTORY=ON, which keeps only the page on view.
 # usage: bench/paging/run.sh [RUNS] [N...]   (defaults: 5 runs, 10000 100000)
 # MRV=path and MRV_NO_HISTORY=path use builds made elsewhere.
 set -euo pipefail
@@ -25,35 +24,12 @@ build() {  # DIR FLAGS...: a Release build of mrv alone in DIR
 with="${MRV:-$(build "$here/build-bench-paging" -DMRV_BENCH_NO_PAGE_HISTORY=OFF)}"
 without="${MRV_NO_HISTORY:-$(build "$here/build-bench-paging-off" -DMRV_BENCH_NO_PAGE_HISTORY=ON)}"
 
-# N files of one byte, 1,000 to a directory, half of them with long names
-# (aliases), as tests/reliability/paging_memory.sh makes them.
-make_files() {
-  python3 - "$1" "$2" <<'PY'
-import os, sys
-root, n = sys.argv[1], int(sys.argv[2])
-for i in range(n):
-    d = os.path.join(root, "D%04d" % (i // 1000))
-    if i % 1000 == 0:
-        os.makedirs(d, exist_ok=True)
-    name = ("F%06d.TXT" % i) if i % 2 else ("file number %06d of many.txt" % i)
-    with open(os.path.join(d, name), "wb") as f:
-        f.write(b"x")
-PY
-}
-
-# peak MRV DRIVE N: "EXIT KIB" of one run
+# peak MRV N: "EXIT KIB" of one run, measured by
+# tests/reliability/paging_memory.sh (N one-byte files, 1,000 to a
+# directory, half with long names; Enter on every page and the final one).
 peak() {
-  python3 - "$1" "$2" "$3" <<'PY'
-import os, resource, subprocess, sys
-mrv, drive, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
-pages = n // 17
-# Enter through every full page; on the final page Home, End, Enter.
-keys = b"\r" * pages + b"\x1b[1~" + b"\x1b[4~" + b"\r"
-env = dict(os.environ, MRV_DRIVES="C=" + drive)
-run = subprocess.run([mrv, "*.TXT", "/C"], input=keys, cwd=drive, env=env,
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-print(run.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
-PY
+  "$here/tests/reliability/paging_memory.sh" "$1" "$2" |
+    sed -n 's/^.* exit \([0-9]*\), peak RSS \([0-9]*\) KiB.*$/\1 \2/p'
 }
 
 stats() {  # the median, lowest and highest of the numbers on standard input
@@ -63,13 +39,13 @@ stats() {  # the median, lowest and highest of the numbers on standard input
 echo "| Matches | Build | Runs | Max RSS median (KiB) | lowest - highest | Exit codes |"
 echo "|---|---|---|---|---|---|"
 for n in "${counts[@]}"; do
-  rm -rf "$work/c"
-  mkdir -p "$work/c"
-  make_files "$work/c" "$n"
-  : >"$work/with" && : >"$work/without" && : >"$work/codes"
+  : >"$work/with" && : >"$work/without"
   for ((r = 0; r < runs; r++)); do  # alternated
-    read -r code kib < <(peak "$with" "$work/c" "$n"); echo "$kib" >>"$work/with"; echo "$code" >>"$work/codes.with"
-    read -r code kib < <(peak "$without" "$work/c" "$n"); echo "$kib" >>"$work/without"; echo "$code" >>"$work/codes.without"
+    for b in with without; do
+      read -r code kib < <(peak "${!b}" "$n")
+      echo "$kib" >>"$work/$b"
+      echo "$code" >>"$work/codes.$b"
+    done
   done
   for b in with without; do
     read -r med lo hi < <(stats <"$work/$b")
