@@ -238,8 +238,9 @@ std::size_t Utf8SequenceAt(std::string_view text, char32_t& point);
 
 // UTF-8 text as screen codes, appended to `cells` until it holds `limit`
 // codes: each character that a code of code page 437 shows as its code (the
-// pictures of codes 1-31 and 127 too: U+263A is 1), every other character
-// and every byte of no valid sequence as `missing`.  U+FEFF (zero width, the
+// pictures of codes 1-31 and 127 too: U+263A is 1, but not those of codes 7,
+// 8, 10 and 13, which the console acts on when they are written), every
+// other character and every byte of no valid sequence as `missing`.  U+FEFF (zero width, the
 // byte order mark that begins many UTF-8 files) takes no cell.
 void Cp437FromUtf8Text(std::string_view text, std::string& cells, std::size_t limit, char missing);
 

@@ -30,18 +30,25 @@ std::size_t DecodeOne(std::string_view s, uint32_t& point) {
   return len;
 }
 
+// The codes the console acts on when they are written (bell, backspace,
+// line feed, carriage return) instead of storing their glyphs.
+constexpr bool ActsWhenWritten(int code) { return code == 7 || code == 8 || code == 10 || code == 13; }
+
 // Takes the character that starts `s` (a valid UTF-8 sequence, else one
 // byte) and returns the code that shows it, -1 when there is none (always
 // for a byte of no valid sequence).  Beyond ASCII a name takes only the
 // characters of codes 128-255, never the pictures of the control codes;
-// text shown as its characters (`pictures`) takes those too.
+// text shown as its characters (`pictures`) takes those too, but for the
+// pictures of the codes the console acts on: written, they would ring or
+// move the cursor.
 int TakeCode(std::string_view& s, bool pictures) {
   uint32_t point = 0;
   const std::size_t len = DecodeOne(s, point);
   s.remove_prefix(len ? len : 1);
   if (len == 0) return -1;
   const int code = Cp437CodeShowing(point);
-  return (pictures || point < 128 || code >= 128) ? code : -1;
+  if (point < 128 || code >= 128) return code;
+  return (pictures && !ActsWhenWritten(code)) ? code : -1;
 }
 
 void AppendUtf8(std::string& out, uint32_t point) {

@@ -52,6 +52,9 @@ TEST(Cp437FromUtf8Text, OneCodeACharacter) {
       {"caf\xC3\xA9 d\xC3\xA9j\xC3\xA0", 80, "caf\x82 d\x82j\x85"},
       {"a\xE2\x80\x94" "b", 80, "a#b"},                       // an em dash: no code shows it
       {"\xE2\x98\xBA\x01\xE2\x8C\x82\x7F", 80, "\x01\x01\x7F\x7F"},  // pictures and the codes they show
+      // The pictures of the codes the console acts on (bullet, inverse
+      // bullet, inverse circle, note) are missing; the codes themselves stay.
+      {"\xE2\x80\xA2\xE2\x97\x98\xE2\x97\x99\xE2\x99\xAA\xE2\x98\xBC" "\a\b", 80, "####\x0F\a\b"},
       {"\xE2\x94\x80\xE2\x95\x90\xE2\x96\x88", 80, "\xC4\xCD\xDB"},  // box pieces and a block
       {"x\xFFy\xC3", 80, "x#y#"},                             // bytes of no valid sequence
       {"\xE2\x80", 80, "##"},                                 // a cut sequence: each byte
