@@ -4,6 +4,7 @@
 // files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,13 +25,24 @@ bool Press(uint8_t scan) { return ListKey(0, scan); }
 
 std::string FileOf(int n) { return "DATA/F" + std::to_string(n) + ".TXT"; }
 
+// How two screens are compared: every cell's character and colour, or as
+// the eye sees them (a blank's foreground colour does not show).
+enum class Compare { Exact, AsSeen };
+
+bool SameCell(const Cell& a, const Cell& b, Compare how) {
+  if (a.ch != b.ch) return false;
+  if (how == Compare::AsSeen && a.ch == ' ') return (a.attr & 0xF0) == (b.attr & 0xF0);
+  return a.attr == b.attr;
+}
+
 // The first cell of rows `from` to `to` that differs between two screens,
-// as text; empty when they are the same, character and colour.
-std::string FirstDifference(const std::vector<Cell>& now, const std::vector<Cell>& then, int from = 1, int to = 25) {
+// as text; empty when they are the same.
+std::string FirstDifference(const std::vector<Cell>& now, const std::vector<Cell>& then, int from = 1, int to = 25,
+                            Compare how = Compare::Exact) {
   for (int row = from; row <= to; ++row)
     for (int col = 1; col <= 80; ++col) {
       const std::size_t i = static_cast<std::size_t>(row - 1) * 80 + static_cast<std::size_t>(col - 1);
-      if (now[i].ch == then[i].ch && now[i].attr == then[i].attr) continue;
+      if (SameCell(now[i], then[i], how)) continue;
       return "row " + std::to_string(row) + " column " + std::to_string(col) + ": '" + std::string(1, static_cast<char>(now[i].ch)) +
              "' attr " + std::to_string(now[i].attr) + ", was '" + std::string(1, static_cast<char>(then[i].ch)) + "' attr " +
              std::to_string(then[i].attr);
@@ -181,6 +193,29 @@ TEST_F(PagingBack, EraseAndRenameOnAPageBroughtBackStayWithIt) {
   Press(104);  // row 4 of page 1
   EXPECT_FALSE(Exists(FileOf(1)));
   for (int n : {18, 35}) EXPECT_TRUE(Exists(FileOf(n))) << n;
+}
+
+TEST_F(PagingBack, CopyAndViewOnAPageBroughtBackReachTheRowsOwnFiles) {
+  ListThreePages();
+  // Row 6 of the final page names F37: gone, a view of it would fail.
+  std::filesystem::remove(Host(FileOf(37)));
+  Press(kScanHome);
+  Press(80);  // row 5 of page 1: F2
+  ConsolePushKeys(Retype("COPY2.TXT", 6));
+  Press(61);  // F3
+  EXPECT_EQ(ReadFile("DATA/COPY2.TXT"), "file 2");
+  Press(80);  // row 6: F3.TXT
+  ConsolePushKeys(kEsc);  // out of the browser at once
+  Press(62);  // F4
+  // Page 1 drawn again, its own 17 rows, row 6 lit and row 25 blank.  (The
+  // browser's cleared screen leaves the blanks of column 80 in its white.)
+  const std::vector<Cell> now = Snapshot();
+  EXPECT_EQ(FirstDifference(now, pages_[0], 1, 3, Compare::AsSeen), "");
+  EXPECT_EQ(FirstDifference(now, pages_[0], 5, 5, Compare::AsSeen), "");
+  EXPECT_EQ(FirstDifference(now, pages_[0], 7, 25, Compare::AsSeen), "");
+  EXPECT_EQ(RowSpan(6, 31, 42), "F3      .TXT");
+  EXPECT_EQ(ScreenCell(3, 6).attr, Attr(3, 15));
+  EXPECT_EQ(Results.List.CurRow, 6);
 }
 
 TEST_F(PagingBack, TheFinalPageBroughtBackKeepsItsTailAndLastRow) {
