@@ -56,7 +56,8 @@ TEST_F(HostPath, EachRowShowsItsOwnHostFile) {
   const Case cases[] = {
       {"aliases", "LONG", "C:\\LONG", {"My Long Name.txt", "My Long Other.txt"}},
       {"case twins", "TWIN", "C:\\TWIN", {"readme.txt", "README.TXT", "ReadMe.txt"}},
-      {"a control byte", "CTRL", "C:\\CTRL", {std::string("bad\x01") + "name.txt", "plain.txt"}},
+      {"a control byte and invalid UTF-8", "CTRL", "C:\\CTRL",
+       {std::string("bad\x01") + "name.txt", "caf\xE9.txt", "plain.txt"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -76,11 +77,14 @@ TEST_F(HostPath, EachRowShowsItsOwnHostFile) {
     for (int i = 0; i < rows; ++i) {
       const int row = 4 + i;
       SCOPED_TRACE("row " + std::to_string(row) + ": " + shown[static_cast<std::size_t>(i)]);
-      // The printable form of each host path: the control byte as \x01.
+      // The printable form of each host path: the control byte as \x01,
+      // the byte that is no UTF-8 as \xE9.
       std::string expected;
       for (const std::string& file : files) {
         std::string printable = file;
-        if (const std::size_t at = printable.find('\x01'); at != std::string::npos) printable.replace(at, 1, "\\x01");
+        for (const char* bad : {"\x01", "\xE9"})
+          if (const std::size_t at = printable.find(bad); at != std::string::npos)
+            printable.replace(at, 1, bad[0] == '\x01' ? "\\x01" : "\\xE9");
         if (Padded(printable) == shown[static_cast<std::size_t>(i)]) expected = file;
       }
       ASSERT_FALSE(expected.empty()) << "no host file of the row";
