@@ -169,6 +169,27 @@ cold_run() {  # TREE
     "mrv=$drop $(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$drop $(mrv_cmd "$mrv" "$t" MRV_THREADS=1)"
 }
 
+# same_matches TREE: the matches of every command that is timed against
+# the report run, which must all be the report's lines: a comparison of
+# different work is no comparison, so the script stops there.
+same_matches() {
+  local t="$1" counts
+  counts="find $(bash -c "$(find_cmd "$t")" | wc -l) fd $(bash -c "$(fd_cmd "$t")" | wc -l)"
+  counts+=" bfs $(bash -c "$(bfs_cmd "$t")" | wc -l) walk-1 $("$work/plain_walk" "$t")"
+  counts+=" walk-$cores $("$work/plain_walk" -t "$cores" "$t")"
+  local lines
+  lines=$(wc -l <"$work/MORVAL.OUT")
+  echo "matches: $counts, MORVAL.OUT $lines lines"
+  set -- $counts
+  while [ $# -gt 0 ]; do
+    if [ "$2" != "$lines" ]; then
+      echo "$1 found $2 matches, the report has $lines lines: not the same work" >&2
+      exit 1
+    fi
+    shift 2
+  done
+}
+
 for name in ${tree_names//,/ }; do
   case "$name" in
     default) echo "default: $(make_tree default)" ;;
@@ -181,9 +202,7 @@ for name in ${tree_names//,/ }; do
   echo "== $name tree"
   (cd "$work" && MRV_DRIVES="C=/;D=$t" "$mrv" '*.TXT' /D /D </dev/null)
   find "$t" >/dev/null  # warm the cache
-  echo "matches: find $(bash -c "$(find_cmd "$t")" | wc -l), fd $(bash -c "$(fd_cmd "$t")" | wc -l)," \
-    "bfs $(bash -c "$(bfs_cmd "$t")" | wc -l), plain walk $("$work/plain_walk" -t "$cores" "$t")," \
-    "MORVAL.OUT $(wc -l <"$work/MORVAL.OUT") lines"
+  same_matches "$t"
   if want warm; then warm_runs "$t"; fi
   if want two-cores; then two_core_runs "$t"; fi
   if want pools; then pool_runs "$t"; fi
