@@ -10,7 +10,8 @@
 #
 # usage: bench/speed/run.sh [-b BLOCKS] [-t TREES] [-p PARTS] [ROUNDS [BASE-COMMIT]]
 #   BLOCKS       alternated blocks per comparison (default 5)
-#   TREES        the trees, comma-separated: default, large (default both)
+#   TREES        the trees, comma-separated: default, large, usr (the
+#                system's /usr; default: default,large)
 #   PARTS        comma-separated, of: warm two-cores pools memory calls cold
 #                first-page same (default all of them)
 #   ROUNDS       rounds per block (default 5)
@@ -171,7 +172,9 @@ cold_run() {  # TREE
 
 # same_matches TREE: the matches of every command that is timed against
 # the report run, which must all be the report's lines: a comparison of
-# different work is no comparison, so the script stops there.
+# different work is no comparison, so the script stops there.  On /usr the
+# report and the plain walk also list the links to regular files, which
+# find, bfs and fd (-type f) leave out: there the counts are only shown.
 same_matches() {
   local t="$1" counts
   counts="find $(bash -c "$(find_cmd "$t")" | wc -l) fd $(bash -c "$(fd_cmd "$t")" | wc -l)"
@@ -180,6 +183,7 @@ same_matches() {
   local lines
   lines=$(wc -l <"$work/MORVAL.OUT")
   echo "matches: $counts, MORVAL.OUT $lines lines"
+  [ "$t" = /usr ] && return
   set -- $counts
   while [ $# -gt 0 ]; do
     if [ "$2" != "$lines" ]; then
@@ -194,11 +198,13 @@ for name in ${tree_names//,/ }; do
   case "$name" in
     default) echo "default: $(make_tree default)" ;;
     large) echo "large: $(make_tree large --dirs 100000 --files 1000000)" ;;
+    usr) echo "usr: the system's /usr" ;;
     *) echo "no tree named $name" >&2 && exit 2 ;;
   esac
 done
 for name in ${tree_names//,/ }; do
-  t="$(cd "$trees/$name" && pwd -P)"  # find and bfs do not enter a root that is a link
+  t=/usr
+  [ "$name" = usr ] || t="$(cd "$trees/$name" && pwd -P)"  # find and bfs do not enter a root that is a link
   echo "== $name tree"
   (cd "$work" && MRV_DRIVES="C=/;D=$t" "$mrv" '*.TXT' /D /D </dev/null)
   find "$t" >/dev/null  # warm the cache
@@ -220,6 +226,7 @@ fi
 if want same; then
   echo "== MORVAL.OUT against the baseline"
   for name in ${tree_names//,/ }; do
+    [ "$name" = usr ] && continue  # (its own line below)
     for pattern in '*.TXT' '*.*' 'A*.?'; do
       python3 "$here/bench/search/crosscheck.py" --same "$old" "$mrv" "$(cd "$trees/$name" && pwd -P)" "$pattern"
     done
