@@ -1,6 +1,6 @@
 // The row table and the drawing of result rows: reset values, a new match
-// put on the screen and stored, the plain and highlighted forms, and the
-// blank tail under the final page.
+// put on the screen and stored, the plain and highlighted forms, the blank
+// tail under the final page, and a whole page drawn again.
 #include <algorithm>
 #include <string>
 
