@@ -38,13 +38,14 @@ void CloseKeepingErrno(int fd) {
 
 // One component below `fd`, not a link.  An open with O_NOFOLLOW |
 // O_DIRECTORY of a link fails with ENOTDIR; it is told as ELOOP, as
-// openat2 tells it.
+// openat2 tells it.  A directory found there a moment later was swapped in
+// after the link: a link too.
 int OpenComponent(int fd, const std::string& name, int flags) {
   int next = ::openat(fd, name.c_str(), flags | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (next >= 0 || errno != ENOTDIR) return next;
   struct stat st;
-  if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) errno = ELOOP;
-  else errno = ENOTDIR;
+  bool link = ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode));
+  errno = link ? ELOOP : ENOTDIR;
   return -1;
 }
 }  // namespace
