@@ -1,0 +1,200 @@
+// A directory of the drive swapped for a link to a directory outside it
+// while a file service acts in it: a second thread exchanges c/SUB and
+// c/LINK (a link to `outside`) without pause, thousands of times during
+// each kind of action.  Whatever moment the swap meets, nothing outside the
+// drive is changed or made, nothing from outside is read as the drive's
+// file, and an action that reports success acted on the file inside.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/entry_swapper.h"
+#include "support/reliability_fixture.h"
+
+namespace {
+
+using namespace reliability_test;
+
+// Host files made and read through a descriptor of their directory, which
+// stays the directory inside whatever name it has at the moment.
+void PutAt(int dirFd, const char* name, const std::string& bytes) {
+  int fd = ::openat(dirFd, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0) << name;
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+void RemoveAt(int dirFd, const char* name) { ::unlinkat(dirFd, name, 0); }
+// The bytes of a file, or "<none>".
+std::string GetAt(int dirFd, const char* name) {
+  int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return "<none>";
+  std::string bytes;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<std::size_t>(n));
+  ::close(fd);
+  return bytes;
+}
+
+int Erase(const char* name) {
+  BlockFile f;
+  FileBind(f, name);
+  FileErase(f);
+  return IoCode();
+}
+
+int Rename(const char* from, const char* to) {
+  BlockFile f;
+  FileBind(f, from);
+  FileRename(f, to);
+  return IoCode();
+}
+
+// A copy as the list makes it, with a yes to the overlay question: the
+// source opened for reading, the target opened for writing to see whether
+// it is there, then made new (or, when there, emptied), and the bytes.
+int Copy(const char* from, const char* to) {
+  BlockFile source, target;
+  FileBind(source, from);
+  FileBind(target, to);
+  FileOpenRead(source, 1);
+  if (int code = IoCode()) return code;
+  FileOpen(target, 1);
+  int code = IoCode();
+  if (code == 2) FileCreateNew(target, 1);
+  if (code == 0) {
+    FileClose(target);
+    FileCreate(target, 1);
+  }
+  if (code != 0 && code != 2) return code;
+  if (int made = IoCode()) return made;
+  char buffer[256];
+  for (std::size_t n; (n = FileReadBlock(source, buffer, sizeof buffer)) > 0;) FileWriteBlock(target, buffer, n);
+  FileClose(target);
+  FileClose(source);
+  return IoCode();
+}
+
+// A report file made and written as a report run makes MORVAL.OUT.
+int MakeReport(const char* name) {
+  TextFile f;
+  TextBind(f, name);
+  TextCreate(f);
+  if (int code = IoCode()) return code;
+  TextWrite(f, "report line");
+  TextWriteLineEnd(f);
+  TextClose(f);
+  return IoCode();
+}
+
+class SwapRace : public ReliabilityFixture {};
+
+TEST_F(SwapRace, NothingOutsideTheDriveIsTouchedWhileADirectoryIsSwappedForALink) {
+  WriteHost(root / "c/SUB/KEEP.DAT", "keep");
+  WriteHost(root / "outside/VICTIM.DAT", "outside victim");
+  WriteHost(root / "outside/SOURCE.DAT", "outside source");
+  WriteHost(root / "outside/MORVAL.OUT", "outside report");
+  fs::create_directory_symlink(root / "outside", root / "c/LINK");
+  const int drive = ::open((root / "c").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int inside = ::open((root / "c/SUB").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(drive, 0);
+  ASSERT_GE(inside, 0);
+  const std::map<std::string, std::string> outside = HostSnapshot(root / "outside");
+
+  struct Case {
+    std::string label;
+    std::function<void()> prepare;  // the drive's files before each try
+    std::function<int()> act;       // the DOS code it gives
+    std::function<void()> done;     // what a try that gave 0 left inside
+    std::string cwd = "c";          // the start directory
+  };
+  const std::vector<Case> cases = {
+      {"erase", [&] { PutAt(inside, "VICTIM.DAT", "inside victim"); }, [] { return Erase("C:\\SUB\\VICTIM.DAT"); },
+       [&] { EXPECT_EQ(GetAt(inside, "VICTIM.DAT"), "<none>"); }},
+      {"rename in the swapped directory",
+       [&] {
+         PutAt(inside, "VICTIM.DAT", "inside victim");
+         RemoveAt(inside, "NEW.DAT");
+       },
+       [] { return Rename("C:\\SUB\\VICTIM.DAT", "C:\\SUB\\NEW.DAT"); },
+       [&] { EXPECT_EQ(GetAt(inside, "NEW.DAT"), "inside victim"); }},
+      {"rename out of the swapped directory",
+       [&] {
+         PutAt(inside, "VICTIM.DAT", "inside victim");
+         RemoveAt(drive, "MOVED.DAT");
+       },
+       [] { return Rename("C:\\SUB\\VICTIM.DAT", "C:\\MOVED.DAT"); },
+       [&] { EXPECT_EQ(GetAt(drive, "MOVED.DAT"), "inside victim"); }},
+      {"rename into the swapped directory",
+       [&] {
+         PutAt(drive, "ROOT.DAT", "root file");
+         RemoveAt(inside, "NEW.DAT");
+       },
+       [] { return Rename("C:\\ROOT.DAT", "C:\\SUB\\NEW.DAT"); },
+       [&] { EXPECT_EQ(GetAt(inside, "NEW.DAT"), "root file"); }},
+      {"copy out of the swapped directory",
+       [&] {
+         PutAt(inside, "SOURCE.DAT", "inside source");
+         RemoveAt(drive, "COPY.DAT");
+       },
+       [] { return Copy("C:\\SUB\\SOURCE.DAT", "C:\\COPY.DAT"); },
+       [&] { EXPECT_EQ(GetAt(drive, "COPY.DAT"), "inside source"); }},
+      {"copy into the swapped directory, a new file",
+       [&] {
+         PutAt(drive, "ROOT.DAT", "root file");
+         RemoveAt(inside, "NEW.DAT");
+       },
+       [] { return Copy("C:\\ROOT.DAT", "C:\\SUB\\NEW.DAT"); },
+       [&] { EXPECT_EQ(GetAt(inside, "NEW.DAT"), "root file"); }},
+      {"copy into the swapped directory over a file, answered yes",
+       [&] {
+         PutAt(drive, "ROOT.DAT", "root file");
+         PutAt(inside, "VICTIM.DAT", "inside victim");
+       },
+       [] { return Copy("C:\\ROOT.DAT", "C:\\SUB\\VICTIM.DAT"); },
+       [&] { EXPECT_EQ(GetAt(inside, "VICTIM.DAT"), "root file"); }},
+      {"the report made in the swapped directory", [&] { PutAt(inside, "MORVAL.OUT", "old report"); },
+       [] { return MakeReport("C:\\SUB\\MORVAL.OUT"); },
+       [&] { EXPECT_EQ(GetAt(inside, "MORVAL.OUT"), "report line\r\n"); }},
+      {"the report made in the swapped start directory", [&] { PutAt(inside, "MORVAL.OUT", "old report"); },
+       [] { return MakeReport("MORVAL.OUT"); }, [&] { EXPECT_EQ(GetAt(inside, "MORVAL.OUT"), "report line\r\n"); },
+       "c/SUB"},
+  };
+
+  // Each action at least kTries times, and on until the swap was seen both
+  // to meet it (a refusal) and to miss it (a success), within a bound.
+  constexpr int kTries = 1000;
+  constexpr int kMaxTries = 50000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    StartDos("C=c", c.cwd);
+    int succeeded = 0, refused = 0, tries = 0;
+    {
+      EntrySwapper swapper((root / "c").string(), "SUB", "LINK");
+      for (; tries < kTries || ((succeeded == 0 || refused == 0) && tries < kMaxTries); ++tries) {
+        c.prepare();
+        if (c.act() == 0) {
+          ++succeeded;
+          c.done();
+        } else {
+          ++refused;
+        }
+        ASSERT_EQ(HostSnapshot(root / "outside"), outside) << "after try " << tries;
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+    EXPECT_GT(succeeded, 0) << tries << " tries";
+    EXPECT_GT(refused, 0) << tries << " tries: the swap never met the action";
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / "c/SUB"))) << "the swapper left the link in place";
+  }
+  EXPECT_EQ(GetAt(inside, "KEEP.DAT"), "keep");
+  ::close(inside);
+  ::close(drive);
+}
+
+}  // namespace
