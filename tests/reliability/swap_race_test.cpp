@@ -178,11 +178,14 @@ TEST_F(SwapRace, NothingOutsideTheDriveIsTouchedWhileADirectoryIsSwappedForALink
       EntrySwapper swapper((root / "c").string(), "SUB", "LINK");
       for (; tries < kTries || ((succeeded == 0 || refused == 0) && tries < kMaxTries); ++tries) {
         c.prepare();
-        if (c.act() == 0) {
+        const int code = c.act();
+        if (code == 0) {
           ++succeeded;
           c.done();
         } else {
+          // The link met on the way: no such path.
           ++refused;
+          EXPECT_EQ(code, 3) << "try " << tries;
         }
         ASSERT_EQ(HostSnapshot(root / "outside"), outside) << "after try " << tries;
         if (::testing::Test::HasFailure()) return;
