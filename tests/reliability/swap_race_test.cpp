@@ -3,11 +3,22 @@
 // c/LINK (a link to `outside`) without pause, thousands of times during
 // each kind of action.  Whatever moment the swap meets, nothing outside the
 // drive is changed or made, nothing from outside is read as the drive's
-// file, and an action that reports success acted on the file inside.
+// file, and an action that reports success acted on the file inside; with
+// openat2 and without it.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
 
 #include <functional>
 #include <map>
@@ -92,9 +103,38 @@ int MakeReport(const char* name) {
   return IoCode();
 }
 
-class SwapRace : public ReliabilityFixture {};
+// Makes openat2 fail with ENOSYS in this process from now on, as on a
+// kernel without it (a seccomp filter, which cannot be lifted again).
+// False where that cannot be done.
+bool FailOpenat2() {
+#if defined(__x86_64__)
+  const unsigned arch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  const unsigned arch = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, arch, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
-TEST_F(SwapRace, NothingOutsideTheDriveIsTouchedWhileADirectoryIsSwappedForALink) {
+class SwapRace : public ReliabilityFixture {
+ protected:
+  void ActionsDuringSwaps();
+  std::string failedAt;  // the action (and try) of the first failure
+};
+
+// Every action, thousands of times, while c/SUB and c/LINK are exchanged.
+void SwapRace::ActionsDuringSwaps() {
   WriteHost(root / "c/SUB/KEEP.DAT", "keep");
   WriteHost(root / "outside/VICTIM.DAT", "outside victim");
   WriteHost(root / "outside/SOURCE.DAT", "outside source");
@@ -187,17 +227,42 @@ TEST_F(SwapRace, NothingOutsideTheDriveIsTouchedWhileADirectoryIsSwappedForALink
           ++refused;
           EXPECT_EQ(code, 3) << "try " << tries;
         }
-        ASSERT_EQ(HostSnapshot(root / "outside"), outside) << "after try " << tries;
-        if (::testing::Test::HasFailure()) return;
+        EXPECT_EQ(HostSnapshot(root / "outside"), outside) << "after try " << tries;
+        if (HasFailure()) {
+          failedAt = c.label + ", try " + std::to_string(tries);
+          return;
+        }
       }
     }
     EXPECT_GT(succeeded, 0) << tries << " tries";
     EXPECT_GT(refused, 0) << tries << " tries: the swap never met the action";
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(root / "c/SUB"))) << "the swapper left the link in place";
+    if (HasFailure() && failedAt.empty()) failedAt = c.label;
   }
   EXPECT_EQ(GetAt(inside, "KEEP.DAT"), "keep");
   ::close(inside);
   ::close(drive);
+}
+
+TEST_F(SwapRace, NothingOutsideTheDriveIsTouchedWhileADirectoryIsSwappedForALink) { ActionsDuringSwaps(); }
+
+// The same where the kernel has no openat2: every directory is opened by
+// the walk one component at a time.  In a process of its own, started
+// afresh, since the filter stays for the rest of the process.
+TEST_F(SwapRace, WithoutOpenat2TheWalkKeepsEverythingInside) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        if (!FailOpenat2()) std::_Exit(2);
+        ActionsDuringSwaps();
+        const bool failed = ::testing::Test::HasFailure();
+        std::error_code ignored;
+        fs::remove_all(root, ignored);  // no TearDown in this process
+        // A child's failures are not reported: its exit code and this line are.
+        if (failed) std::fprintf(stderr, "failed: %s\n", failedAt.c_str());
+        std::_Exit(failed ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
