@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/dos_hostdir.h"
+#include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_state.h"
 
 DirFd::~DirFd() {
@@ -29,13 +30,6 @@ DirFd& DirFd::operator=(DirFd&& other) noexcept {
 }
 
 namespace {
-// Closes a descriptor that is given up, keeping the errno of the failure.
-void CloseKeepingErrno(int fd) {
-  int err = errno;
-  ::close(fd);
-  errno = err;
-}
-
 // One component below `fd`, not a link.  An open with O_NOFOLLOW |
 // O_DIRECTORY of a link fails with ENOTDIR; it is told as ELOOP, as
 // openat2 tells it.  A directory found there a moment later was swapped in

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 
 struct HostDir;
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_cp437.h"
 #include "platform/dos/dos_dirfd.h"
+#include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
 
@@ -398,9 +398,7 @@ int OpenRealDirectory(const std::string& path, int flags) {
   int top = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (top < 0) return -1;
   int opened = WalkBeneath(top, path, flags);
-  int err = errno;
-  ::close(top);
-  errno = err;
+  CloseKeepingErrno(top);
   return opened;
 }
 

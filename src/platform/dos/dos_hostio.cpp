@@ -70,14 +70,13 @@ bool AcceptableFile(const struct stat& st, bool forWrite) {
   }
   return true;
 }
+}  // namespace
 
-// Closes a descriptor that is given up, keeping the errno of the failure.
 void CloseKeepingErrno(int fd) {
   int err = errno;
   ::close(fd);
   errno = err;
 }
-}  // namespace
 
 int OpenPlainFile(int dirFd, const std::string& name, bool forWrite, int& code) {
   struct stat st;

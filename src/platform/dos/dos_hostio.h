@@ -18,6 +18,9 @@ std::size_t WriteAll(int fd, const char* data, std::size_t size);
 // or -1 with errno on an error before anything was read.
 ssize_t ReadFull(int fd, char* data, std::size_t size);
 
+// Closes a descriptor that is given up, keeping the errno of the failure.
+void CloseKeepingErrno(int fd);
+
 // The DOS code of a create that found the name taken.
 inline constexpr int kFileExists = 80;
 
