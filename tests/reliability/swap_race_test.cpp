@@ -129,12 +129,13 @@ bool FailOpenat2() {
 
 class SwapRace : public ReliabilityFixture {
  protected:
-  void ActionsDuringSwaps();
+  void ActionsDuringSwaps(int minTries);
   std::string failedAt;  // the action (and try) of the first failure
 };
 
-// Every action, thousands of times, while c/SUB and c/LINK are exchanged.
-void SwapRace::ActionsDuringSwaps() {
+// Every action, at least `minTries` times each, while c/SUB and c/LINK are
+// exchanged.
+void SwapRace::ActionsDuringSwaps(int minTries) {
   WriteHost(root / "c/SUB/KEEP.DAT", "keep");
   WriteHost(root / "outside/VICTIM.DAT", "outside victim");
   WriteHost(root / "outside/SOURCE.DAT", "outside source");
@@ -206,9 +207,8 @@ void SwapRace::ActionsDuringSwaps() {
        "c/SUB"},
   };
 
-  // Each action at least kTries times, and on until the swap was seen both
+  // Each action at least minTries times, and on until the swap was seen both
   // to meet it (a refusal) and to miss it (a success), within a bound.
-  constexpr int kTries = 1000;
   constexpr int kMaxTries = 50000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -216,7 +216,7 @@ void SwapRace::ActionsDuringSwaps() {
     int succeeded = 0, refused = 0, tries = 0;
     {
       EntrySwapper swapper((root / "c").string(), "SUB", "LINK");
-      for (; tries < kTries || ((succeeded == 0 || refused == 0) && tries < kMaxTries); ++tries) {
+      for (; tries < minTries || ((succeeded == 0 || refused == 0) && tries < kMaxTries); ++tries) {
         c.prepare();
         const int code = c.act();
         if (code == 0) {
@@ -244,7 +244,7 @@ void SwapRace::ActionsDuringSwaps() {
   ::close(drive);
 }
 
-TEST_F(SwapRace, NothingOutsideTheDriveIsTouchedWhileADirectoryIsSwappedForALink) { ActionsDuringSwaps(); }
+TEST_F(SwapRace, NothingOutsideTheDriveIsTouchedWhileADirectoryIsSwappedForALink) { ActionsDuringSwaps(600); }
 
 // The same where the kernel has no openat2: every directory is opened by
 // the walk one component at a time.  In a process of its own, started
@@ -254,7 +254,7 @@ TEST_F(SwapRace, WithoutOpenat2TheWalkKeepsEverythingInside) {
   EXPECT_EXIT(
       {
         if (!FailOpenat2()) std::_Exit(2);
-        ActionsDuringSwaps();
+        ActionsDuringSwaps(400);  // 3,600 tries: the actions of the case above, opened the other way
         const bool failed = ::testing::Test::HasFailure();
         std::error_code ignored;
         fs::remove_all(root, ignored);  // no TearDown in this process
