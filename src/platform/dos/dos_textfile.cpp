@@ -198,7 +198,7 @@ void TextOpenRead(TextFile& f) {
   HostTarget target;
   int code = 0;
   if (!ResolveExisting(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
-  int fd = OpenPlainFile(target.path.c_str(), false, code);
+  int fd = OpenPlainFile(target.dirFd.fd, target.host, false, code);
   if (fd < 0) return SetIoFault(code, target.path, true, errno);
   t.fd = fd;
   t.hostPath = std::move(target.path);
@@ -223,7 +223,7 @@ void TextCreate(TextFile& f) {
     int code = 0;
     if (!ResolveForCreate(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
     NoteChangesPossible();
-    int fd = CreatePlainFile(target.path.c_str(), false, code);
+    int fd = CreatePlainFile(target.dirFd.fd, target.host, false, code);
     if (fd < 0) return SetIoFault(code, target.path, true, errno);
     struct stat st;
     if (::fstat(fd, &st) == 0) NoteOwnOutput(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
