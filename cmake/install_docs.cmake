@@ -15,10 +15,14 @@ function(mrv_full_dir out dir)
   endif()
 endfunction()
 
-# Configures TEMPLATE into the install's scratch directory, compresses it and
-# installs it as NAME.gz in DESTINATION.
+# The install's scratch directory, removed again at the end (an install as
+# root leaves nothing in the build tree that a later one could not replace).
+set(MRV_STAGING "${MRV_BINARY_DIR}/install-docs")
+
+# Configures TEMPLATE into the scratch directory, compresses it and installs
+# it as NAME.gz in DESTINATION.
 function(mrv_install_gzipped template name destination)
-  set(staged "${MRV_BINARY_DIR}/install-docs/${name}")
+  set(staged "${MRV_STAGING}/${name}")
   configure_file("${template}" "${staged}" @ONLY)
   execute_process(COMMAND gzip -9n -f "${staged}" RESULT_VARIABLE failed)
   if(failed)
@@ -33,3 +37,4 @@ mrv_full_dir(mandir "${MRV_MANDIR}/man1")
 mrv_full_dir(docdir "${MRV_DOCDIR}")
 mrv_install_gzipped("${MRV_SOURCE_DIR}/docs/mrv.1.in" mrv.1 "${mandir}")
 mrv_install_gzipped("${MRV_SOURCE_DIR}/packaging/changelog.Debian.in" changelog.Debian "${docdir}")
+file(REMOVE_RECURSE "${MRV_STAGING}")
