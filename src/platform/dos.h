@@ -96,6 +96,11 @@ std::string Printable(std::string_view s);
 // one host text.
 std::string PrintableCp437(std::string_view s);
 
+// The run's result is incomplete (something that matched, or a directory,
+// was left out and named in an end note): EndProgram then ends with exit
+// code 99 where it would end with 0.  Holds for the rest of the run.
+void MarkResultIncomplete();
+
 // The lines EndProgram writes on standard error, in their order (tests).
 std::vector<std::string> EndNoteLines();
 
@@ -196,6 +201,8 @@ struct TextFile {
 void TextBind(TextFile& f, std::string_view name);
 // Binds the file to the console: writes go to the screen at the cursor.
 void BindConsole(TextFile& f);
+// True when the process's standard output is a terminal.
+bool StandardOutputIsTerminal();
 // Binds the file to the process's standard output: TextCreate opens it for
 // writing (nothing is emptied), writes go out as bytes, buffered until the
 // buffer is full, TextClose or the end of the program; TextClose leaves the
