@@ -5,7 +5,7 @@
 # will not create.  Each listing is the same set of paths as a run without
 # the limit, with exit code 0 and nothing on standard error.  Where not
 # even the main thread can open a directory, it is named on standard error
-# and the run ends with 99 (the result is incomplete).
+# and the run ends with 99 (the result is incomplete).  Needs prlimit.
 # usage: limits_test.sh PATH-TO-MRV
 set -uo pipefail
 mrv="$(realpath "$1")"
@@ -87,16 +87,35 @@ for space in 1500000 5000000; do
   whole nested 6 "-s 1000000 -v $space" "threads the host will not create"
 done
 
-# Not even the main thread has a handle: a report run (MORVAL.OUT takes the
-# last one) names the drive's root and ends with 99, its report empty.
-(cd "$tmp/nested" && MRV_DRIVES="C=$tmp/nested" bash -c "$only_std ulimit -n 4 && exec \"\$0\" '*.TXT' /C /D" "$mrv" \
-   </dev/null >/dev/null 2>"$tmp/err")
+# Not even the main thread has a handle: a screen run that asks for its
+# pattern gets, while it waits at the prompt, a handle limit as low as the
+# handles it holds (prlimit); then the pattern is typed.  It names the
+# drive's root on standard error and ends with 99.
+mkfifo "$tmp/keys"
+exec 9<>"$tmp/keys"
+(cd "$tmp/nested" && MRV_DRIVES="C=$tmp/nested" exec bash -c "$only_std exec \"\$0\"" "$mrv" \
+   <"$tmp/keys" >/dev/null 2>"$tmp/err" 9<&-) &
+pid=$!
+deadline=$((SECONDS + 20))
+# Until it reads its standard input (read is system call 0), as itself.
+until [ "$(readlink "/proc/$pid/exe")" = "$mrv" ] && read -r call fd _ <"/proc/$pid/syscall" &&
+      [ "$call $fd" = "0 0x0" ]; do
+  [ $SECONDS -lt $deadline ] || break
+done
+lowest=0
+while [ -e "/proc/$pid/fd/$lowest" ]; do lowest=$((lowest + 1)); done
+prlimit --pid "$pid" --nofile="$lowest:" || fail "prlimit could not lower the limit"
+printf '*.TXT\r' >&9
+exec 9>&-
+# Bounded: a run still going after 60 s is ended.
+(sleep 60 && kill "$pid" 2>/dev/null) &
+watchdog=$!
+wait "$pid"
 code=$?
-[ "$code" = 99 ] || fail "report run with no handle left: exit code $code, expected 99"
+kill "$watchdog" 2>/dev/null
+[ "$code" = 99 ] || fail "screen run with no handle left: exit code $code, expected 99"
 grep -qx "mrv: $tmp/nested: Too many open files (not searched)" "$tmp/err" ||
-  fail "report run with no handle left: the root is not named: $(head -c 300 "$tmp/err")"
-[ -s "$tmp/nested/MORVAL.OUT" ] && fail "the report of a run that read nothing is not empty"
-rm -f "$tmp/nested/MORVAL.OUT"
+  fail "screen run with no handle left: the root is not named: $(head -c 300 "$tmp/err")"
 
 [ "$failures" = 0 ] && echo "limits: all passed"
 exit $((failures > 0))

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_cp437.h"
 #include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_state.h"
 
@@ -94,6 +95,24 @@ std::string Printable(std::string_view text) {
   return out;
 }
 
+std::string PrintableCp437(std::string_view text) {
+  const std::string shown = Printable(text);
+  std::string out;
+  out.reserve(shown.size());
+  std::string_view rest = shown;
+  while (!rest.empty()) {
+    // Printable left only ASCII and whole printable characters.
+    const std::size_t length = static_cast<unsigned char>(rest[0]) < 0x80 ? 1 : std::max<std::size_t>(PrintableUtf8Length(rest), 1);
+    const std::size_t before = out.size();
+    if (!Cp437FromHost(rest.substr(0, length), out)) {
+      out.resize(before);
+      for (std::size_t i = 0; i < length; ++i) AppendCode(out, static_cast<unsigned char>(rest[i]));
+    }
+    rest.remove_prefix(length);
+  }
+  return out;
+}
+
 std::string ShownPath(std::string_view hostPath) {
   std::string_view cwd = Dos.cwdHost;
   bool below = !cwd.empty() && hostPath.size() > cwd.size() && hostPath.substr(0, cwd.size()) == cwd &&
@@ -142,7 +161,6 @@ void WriteEndNotes() {
 
 void ClearEndNotes() {
   Notes().clear();
-  Dos.resultIncomplete = false;
   reportNote.clear();
   outOfMemory = false;
 }

@@ -38,6 +38,5 @@ void NoteDirectoryLeftOut(std::string_view hostPath, int err);
 // heap.
 void NoteOutOfMemory();
 
-// Forgets every end note and the mark of an incomplete result (a new
-// run's start).
+// Forgets every end note (a new run's start).
 void ClearEndNotes();

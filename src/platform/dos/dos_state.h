@@ -19,7 +19,6 @@ struct DosState {
   std::string cwdHost;        // the working directory, absolute host path
   std::vector<std::string> words;  // the command tail split into words
   int findStatus = 0;
-  bool resultIncomplete = false;  // MarkResultIncomplete was called this run
 };
 
 extern DosState Dos;
