@@ -69,10 +69,12 @@ struct ProgramEnded {
 // The run's result is incomplete: something it should have found is left
 // out (a directory that could not be read for want of a handle or of
 // memory, a path the list cannot show), and what it was is named in an end
-// note by the caller.  Holds for the rest of the run.  The run then ends with exit code 99 where it would
-// have ended with 0; a list run that found nothing ends with 99 too, not 1
-// (ListExitCode).  Every other exit code stays as it is.
+// note by the caller.  Holds for the rest of the run.  The run then ends
+// with exit code 99 where it would have ended with 0; a list run that found
+// nothing ends with 99 too, not 1 (ListExitCode).  Every other exit code
+// stays as it is.
 void MarkResultIncomplete();
+// The exit code of a run whose result is incomplete.
 inline constexpr int kExitIncomplete = 99;
 // True once MarkResultIncomplete was called in this run.
 bool ResultIncomplete();
