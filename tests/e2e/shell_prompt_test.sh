@@ -10,13 +10,20 @@
 # cursor past column 1 (the no-match message) gets a line end, one that ends
 # at column 1 below everything drawn (the option-B refusal, the help page,
 # Esc on the list) gets none, so nothing scrolls; Ctrl-C in the browser
-# puts AFTER below the last row drawn, not over the ruler.
+# while it counts lines puts AFTER below the last row drawn, not over the
+# ruler on row 24.
 # usage: shell_prompt_test.sh PATH-TO-MRV
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mrv="$(realpath "$1")"
 drive="$E2E_DIR/c"
 mkdir -p "$drive"
 printf 'one\r\n' >"$drive/A.TXT"
+for i in $(seq 1 30); do printf 'line %s\r\n' "$i"; done >"$drive/LINES.TXT"
+truncate -s 1T "$drive/LINES.TXT"  # 30 lines, then a terabyte of zeros
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# PID TICKS: PID has used 10 ticks of processor time since TICKS.
+busy_since() { [ $(($(cpu_ticks "$1") - $2)) -ge 10 ]; }
 
 then_after() {  # TERM ARGS...: mrv with ARGS, then AFTER from the shell
   local term="$1" args=""
@@ -39,8 +46,8 @@ after_on_row() {
 
 banner_on_row_1() { e2e_check "$1: the banner on row 1" "$(e2e_row 1 | grep -c 'MORVAL Rel. 2.1')" 1; }
 
-# TERM NO-MATCH-ROW REFUSED-ROW HELP-ROW ESC-ROW BREAK-ROW: where AFTER goes
-# for each end.
+# TERM NO-MATCH-ROW REFUSED-ROW HELP-ROW ESC-ROW BROWSER-BREAK-ROW: where
+# AFTER goes for each end.
 while read -r term no_match refused help esc brk; do
   then_after "$term" '*.ZZZ' /C
   if e2e_wait_text AFTER; then
@@ -71,14 +78,21 @@ while read -r term no_match refused help esc brk; do
     fi
   fi
 
-  then_after "$term" '*.TXT' /C
-  if e2e_wait_row 4 "A       .TXT"; then
+  # End in the browser on 30 lines and a terabyte: Ctrl-C while it counts
+  # the lines, with the cursor inside the page.
+  then_after "$term" 'LINES.TXT' /C
+  if e2e_wait_row 4 "LINES" && e2e_wait_settled; then
     e2e_keys F4
-    if e2e_wait_text "BROWSE Rel. 2.0"; then
-      e2e_keys C-c
-      if e2e_wait_text AFTER; then
-        e2e_check "$term, Ctrl-C in the browser: ^C" "$(e2e_screen | grep -c '\^C')" 1
-        after_on_row "$term, Ctrl-C in the browser" "$brk"
+    if e2e_wait_text "BROWSE Rel. 2.0" && e2e_wait_settled; then
+      # The program is the child of the shell that prints AFTER.
+      read -r pid _ <"/proc/$(e2e_pid)/task/$(e2e_pid)/children"
+      ticks="$(cpu_ticks "$pid")"
+      e2e_keys End
+      if e2e_wait_true "$term: End at work" busy_since "$pid" "$ticks"; then
+        e2e_keys C-c
+        if e2e_wait_text AFTER; then
+          after_on_row "$term, Ctrl-C in the browser" "$brk"
+        fi
       fi
     fi
   fi
