@@ -207,4 +207,18 @@ TEST_F(ScreenBack, HeadlessTheCountStandsOnStandardErrorAndIsBlanked) {
   EXPECT_EQ(ScreenRowText(25), std::string(80, ' ')) << "nothing on the screen";
 }
 
+// A line for standard error while the count stands there (the run-time
+// error report of a headless run) gets a line of its own.
+TEST_F(ScreenBack, AnErrorLineTakesTheCountAwayFirst) {
+  int savedErr = dup(STDERR_FILENO);
+  dup2(fds_[1], STDERR_FILENO);
+  Con.count.stderrShows = true;
+  ConsoleShowCount(42, 40, 25, "found: ");
+  ConsoleErrorLine("Runtime error 002 at 1234:0056.");
+  ConsoleErrorLine("second");
+  dup2(savedErr, STDERR_FILENO);
+  close(savedErr);
+  EXPECT_EQ(Drain(), "\rfound: 42\r" + std::string(9, ' ') + "\rRuntime error 002 at 1234:0056.\nsecond\n");
+}
+
 }  // namespace
