@@ -159,14 +159,24 @@ void ConsolePoll();
 
 // ---------------------------------------------------------------- progress
 
+// Where a progress count goes: on the screen from (col, row) on, in the
+// colour attribute `attr` (as a Cell's); `label` goes before the digits on
+// standard error.
+struct CountPlace {
+  int col = 1;
+  int row = 1;
+  uint8_t attr = 0x07;
+  std::string_view label;
+};
+
 // The progress of long work as a count of what it has done so far (the
 // directories a scan has found): shown at once at the first call, then at
 // most five times a second by the console's clock; a call in between costs
-// a clock reading.  With a terminal, the digits stand on the screen from
-// (col, row) on, in the colours the cells there have; headless with
-// standard error a terminal (a run that draws nothing), `label` and the
-// digits stand on standard error's line; else nothing.  Nothing in tests.
-void ConsoleShowCount(long long count, int col, int row, std::string_view label);
+// a clock reading.  With a terminal, the digits stand on the screen at
+// `place` over the cells there; headless with standard error a terminal (a
+// run that draws nothing), the label and the digits stand on standard
+// error's line; else nothing.  Nothing in tests.
+void ConsoleShowCount(long long count, const CountPlace& place);
 // Takes the count away: the cells under it on the screen as they were
 // before, the line on standard error blanked.  Nothing when none is shown.
 void ConsoleEndCount();

@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/text_codes.h"
 #include "toolkit/bounded.h"
 #include "tree/tree_state.h"
 
@@ -13,18 +14,16 @@ namespace {
 constexpr uint16_t kScanMask = kFindDirectoriesOnly | kAttrDirectory;
 
 // The progress count stands on row 25 from column 40, to the right of the
-// scan's "Building Directory Tree ...." (on standard error in a run that
-// draws nothing).  A host path listing shows none: its output may share the
-// terminal.
-constexpr int kCountCol = 40;
-constexpr int kCountRow = 25;
-constexpr std::string_view kCountLabel = "mrv: directories found: ";
+// scan's "Building Directory Tree ....", in white on black (on standard
+// error in a run that draws nothing).  A host path listing shows none: its
+// output may share the terminal.
+constexpr CountPlace kCountPlace{40, 25, kWhite | (kBlack << 4), "mrv: directories found: "};
 
 bool IsDotEntry(const std::string& name) { return name == "." || name == ".."; }
 
 void CountFound() {
   ++Tree.DirsFound;
-  if (!Tree.ListMode) ConsoleShowCount(Tree.DirsFound, kCountCol, kCountRow, kCountLabel);
+  if (!Tree.ListMode) ConsoleShowCount(Tree.DirsFound, kCountPlace);
 }
 }  // namespace
 

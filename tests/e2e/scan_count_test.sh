@@ -36,6 +36,13 @@ if [ "$shown" -ge 100 ]; then
 else
   echo "note: the scan showed for $shown ms only; the count on the screen is not looked for"
 fi
+# In white on black (the cells there are black on black, from the key
+# bar's block): the digits follow that colour's escapes.
+if [ -n "$counts" ]; then
+  grep -aqE $'\e\\[m\x0f\e\\[97m\e\\[40m'"$(head -n1 <<<"$counts")" "$screen" &&
+    white=yes || white=no
+  e2e_check "screen: the count in white on black" "$white" yes
+fi
 last="$(tail -n1 <<<"$counts")"
 [ -z "$last" ] || [ "$last" -le 60201 ] || e2e_fail "screen: the count $last is above the 60,201 directories"
 # Taken away before the search: its status shows without digits after it

@@ -16,9 +16,9 @@ constexpr long long kCountIntervalMs = 200;  // at most five showings a second
 
 ProgressCount& Count() { return Con.count; }
 
-// Puts the digits over the cells at the count's place, in the colours those
-// cells have; the cells under it are kept the first time it reaches them.
-void ShowOnScreen(const char* digits, int length, int col, int row) {
+// Puts the digits over the cells at the count's place; the cells under it
+// are kept the first time it reaches them.
+void ShowOnScreen(const char* digits, int length, int col, int row, uint8_t attr) {
   ProgressCount& count = Count();
   if (!count.onScreen || count.col != col || count.row != row) {
     count.onScreen = true;
@@ -32,7 +32,7 @@ void ShowOnScreen(const char* digits, int length, int col, int row) {
   Cell* cells = &Con.cells[row - 1][col - 1];
   for (; count.width < length; ++count.width) count.under[count.width] = cells[count.width];
   for (int i = 0; i < count.width; ++i)
-    cells[i] = Cell{i < length ? static_cast<uint8_t>(digits[i]) : uint8_t{' '}, count.under[i].attr};
+    cells[i] = i < length ? Cell{static_cast<uint8_t>(digits[i]), attr} : count.under[i];
   ++Con.changes;
   TermTick();
 }
@@ -68,11 +68,11 @@ void DecideCountPlace(bool testConsole) {
   Count().stderrShows = !testConsole && isatty(STDERR_FILENO);
 }
 
-void ConsoleShowCount(long long value, int col, int row, std::string_view label) {
+void ConsoleShowCount(long long value, const CountPlace& place) {
   ProgressCount& count = Count();
   bool onScreen = TermActive();
   if (!onScreen && !count.stderrShows) return;
-  if (col < 1 || col > kScreenCols || row < 1 || row > kScreenRows) return;
+  if (place.col < 1 || place.col > kScreenCols || place.row < 1 || place.row > kScreenRows) return;
   long long now = MonotonicMs();
   if (count.lastMs >= 0 && now - count.lastMs < kCountIntervalMs) return;
   count.lastMs = now;
@@ -81,9 +81,9 @@ void ConsoleShowCount(long long value, int col, int row, std::string_view label)
   for (long long v = value < 0 ? 0 : value; length == 0 || v > 0; v /= 10) digits[length++] = static_cast<char>('0' + v % 10);
   for (int i = 0; i < length / 2; ++i) std::swap(digits[i], digits[length - 1 - i]);
   if (onScreen)
-    ShowOnScreen(digits, length, col, row);
+    ShowOnScreen(digits, length, place.col, place.row, place.attr);
   else
-    ShowOnStderr(label, digits, length);
+    ShowOnStderr(place.label, digits, length);
 }
 
 void ConsoleEndCount() {

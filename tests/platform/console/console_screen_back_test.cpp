@@ -41,6 +41,7 @@ class ScreenBack : public PipePresenter {
 };
 
 constexpr const char* kLeave = "\x1b[?1049l";  // rmcup of tmux-256color
+constexpr CountPlace kPlace{40, 25, 0x1F, "found: "};  // white on blue
 
 std::string Repeat(const std::string& text, int times) {
   std::string out;
@@ -158,8 +159,8 @@ TEST_F(ScreenBack, WithoutTheAlternateScreenThePromptGoesBelowEverythingDrawn) {
 }
 
 // The count on the screen: at once the first time, over the cells there in
-// their colours, not again before its interval (a last showing far ahead),
-// then again; its end gives the cells back.
+// its own colours, not again before its interval (a last showing far
+// ahead), then again; its end gives the cells back.
 TEST_F(ScreenBack, TheCountStandsOverCellsItGivesBack) {
   Open("tmux-256color");
   MoveCursor(1, 25);
@@ -171,20 +172,21 @@ TEST_F(ScreenBack, TheCountStandsOverCellsItGivesBack) {
   ConWrite(std::string(12, '.'));
   Frame();
   std::string before = ScreenRowText(25);
-  ConsoleShowCount(7, 40, 25, "label: ");
+  ConsoleShowCount(7, kPlace);
   EXPECT_EQ(ScreenRowText(25).substr(39, 12), "7...........");
-  EXPECT_EQ(ScreenCell(40, 25).attr, 0x07);
+  EXPECT_EQ(ScreenCell(40, 25).attr, 0x1F) << "the count's colours";
+  EXPECT_EQ(ScreenCell(41, 25).attr, 0x07) << "the cells beside it keep theirs";
   EXPECT_EQ(CursorCol(), 52) << "the cursor stays";
   Con.count.lastMs = MonotonicMs() + 1000000;
-  ConsoleShowCount(8, 40, 25, "label: ");
+  ConsoleShowCount(8, kPlace);
   EXPECT_EQ(ScreenRowText(25).substr(39, 3), "7..") << "not before the interval";
   Con.count.lastMs = MonotonicMs() - 200;
-  ConsoleShowCount(12345, 40, 25, "label: ");
+  ConsoleShowCount(12345, kPlace);
   EXPECT_EQ(ScreenRowText(25).substr(39, 12), "12345.......");
   EXPECT_NE(Frame().find("12345"), std::string::npos) << "presented";
   ConsoleEndCount();
   EXPECT_EQ(ScreenRowText(25), before);
-  ConsoleShowCount(9, 40, 25, "label: ");
+  ConsoleShowCount(9, kPlace);
   EXPECT_EQ(ScreenRowText(25).substr(39, 3), "9..") << "a new count shows at once";
 }
 
@@ -192,14 +194,14 @@ TEST_F(ScreenBack, TheCountStandsOverCellsItGivesBack) {
 // terminal (here a pipe stands for it), and the end blanks the line; a
 // console in a test decides on no terminal, so shows nothing.
 TEST_F(ScreenBack, HeadlessTheCountStandsOnStandardErrorAndIsBlanked) {
-  ConsoleShowCount(3, 40, 25, "found: ");
+  ConsoleShowCount(3, kPlace);
   EXPECT_EQ(ScreenRowText(25), std::string(80, ' ')) << "a test console draws no count";
   int savedErr = dup(STDERR_FILENO);
   dup2(fds_[1], STDERR_FILENO);
   Con.count.stderrShows = true;
-  ConsoleShowCount(3, 40, 25, "found: ");
+  ConsoleShowCount(3, kPlace);
   Con.count.lastMs = MonotonicMs() - 200;
-  ConsoleShowCount(1234, 40, 25, "found: ");
+  ConsoleShowCount(1234, kPlace);
   ConsoleRestore();
   dup2(savedErr, STDERR_FILENO);
   close(savedErr);
@@ -213,7 +215,7 @@ TEST_F(ScreenBack, AnErrorLineTakesTheCountAwayFirst) {
   int savedErr = dup(STDERR_FILENO);
   dup2(fds_[1], STDERR_FILENO);
   Con.count.stderrShows = true;
-  ConsoleShowCount(42, 40, 25, "found: ");
+  ConsoleShowCount(42, kPlace);
   ConsoleErrorLine("Runtime error 002 at 1234:0056.");
   ConsoleErrorLine("second");
   dup2(savedErr, STDERR_FILENO);
