@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-#include <new>
 
 // Sanitizer builds: the leak check runs at exit, which _Exit skips.
 #if defined(__has_feature)
@@ -39,13 +38,6 @@ void Location(const std::source_location& where, char* out) {
   out[4] = ':';
   Hex4(out + 5, where.line() & 0xFFFF);
   out[9] = 0;
-}
-
-// The new-handler: the report is built without the heap, and a failure
-// while it is written cannot call this again.
-void HeapExhausted() {
-  std::set_new_handler(nullptr);
-  RunError(203);
 }
 }  // namespace
 
@@ -102,5 +94,3 @@ void EndProgram(int code) {
 #endif
   std::_Exit(code);
 }
-
-void InstallHeapGuard() { std::set_new_handler(HeapExhausted); }
