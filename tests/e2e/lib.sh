@@ -54,6 +54,11 @@
 #                             and not yet collected by its parent (a zombie;
 #                             an orphan's new parent may collect it seconds
 #                             later)
+#   e2e_record FILE           from now on, every byte the program sends to
+#                             the terminal goes to FILE too (tmux pipe-pane),
+#                             as tmux reads it, until e2e_record_stop
+#   e2e_record_stop           ends the recording
+#   e2e_count_in FILE TEXT    how many times TEXT stands in FILE's bytes
 #   e2e_check WHAT ACTUAL EXPECTED    counts a failure when they differ
 #   e2e_check_restored LABEL [MODES]  the terminal as a shell wants it: echo
 #                             and line mode in MODES (`stty -a` text; default
@@ -309,6 +314,10 @@ e2e_wait_cursor() {
   _e2e_until "$E2E_TIMEOUT" _e2e_cursor_is "$@" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
   e2e_fail "the cursor did not come to $1 $2${3:+ (shown: $3)} within $E2E_TIMEOUT s: it is at $(e2e_cursor) (shown: $(e2e_cursor_shown))"
 }
+
+e2e_record() { _e2e_tmux pipe-pane -t e2e -o "cat > $(printf '%q' "$1")"; }
+e2e_record_stop() { _e2e_tmux pipe-pane -t e2e; }
+e2e_count_in() { grep -a -o -F -- "$2" "$1" 2>/dev/null | wc -l; }
 
 e2e_wait_true() {
   local what="$1"
