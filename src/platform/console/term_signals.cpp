@@ -1,6 +1,6 @@
 // Signals while the terminal is in use.  Every handler does only what is
 // safe there: flags, write(2), poll(2), tcsetattr, timer_settime,
-// sigaction, sigprocmask, raise.
+// sigaction, sigprocmask, raise, setsid.
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +9,16 @@
 #include <csignal>
 
 #include "platform/console/term_state.h"
+
+// Sanitizer builds: the leak check runs at the end of the program.
+#if defined(__SANITIZE_ADDRESS__)
+#define MRV_LEAK_CHECK 1
+#endif
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MRV_LEAK_CHECK 1
+#endif
+#endif
 
 namespace {
 
@@ -185,4 +195,12 @@ void RestoreTerminalModes() {
   WriteBounded(text.data(), text.size());
   WriteEndOfLine();
   if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
+#ifdef MRV_LEAK_CHECK
+  // The leak check at the end stops every thread with ptrace and waits for
+  // each stop; the SIGCONT a hangup sends with its SIGHUP drops a stop still
+  // pending, and the check would wait for ever, the process stopped.  With
+  // the terminal given back, the process leaves its session, so no signal of
+  // the terminal's reaches it (a process-group leader cannot: setsid fails).
+  setsid();
+#endif
 }

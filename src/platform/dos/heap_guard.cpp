@@ -10,15 +10,7 @@
 #include <new>
 
 #include "platform/dos.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define MRV_SANITIZER_NEW 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define MRV_SANITIZER_NEW 1
-#endif
-#endif
+#include "platform/sanitizers.h"
 
 namespace {
 // The new-handler: the report is built without the heap, and a failure
@@ -31,7 +23,7 @@ void HeapExhausted() {
 
 void InstallHeapGuard() { std::set_new_handler(HeapExhausted); }
 
-#ifndef MRV_SANITIZER_NEW
+#if !defined(MRV_LEAK_CHECK) && !defined(MRV_THREAD_CHECK)
 namespace {
 // `size` bytes aligned to `align` from malloc, or nullptr.
 void* Obtain(std::size_t size, std::size_t align) {

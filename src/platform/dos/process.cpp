@@ -5,14 +5,7 @@
 #include <unistd.h>
 
 // Sanitizer builds: the leak check runs at exit, which _Exit skips.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MRV_LEAK_CHECK 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define MRV_LEAK_CHECK 1
-#endif
+#include "platform/sanitizers.h"
 #ifdef MRV_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
 #endif
