@@ -9,16 +9,7 @@
 #include <csignal>
 
 #include "platform/console/term_state.h"
-
-// Sanitizer builds: the leak check runs at the end of the program.
-#if defined(__SANITIZE_ADDRESS__)
-#define MRV_LEAK_CHECK 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MRV_LEAK_CHECK 1
-#endif
-#endif
+#include "platform/sanitizers.h"
 
 namespace {
 
