@@ -1,8 +1,11 @@
 // Times the browser's End and PgUp on a text file of a million lines, run on
 // the headless console with scripted keys, against `wc -l` on the same file.
 //
-//   browse_bench [lines] [runs]
+//   browse_bench [lines] [runs] [utf8]
 //
+// With "utf8" the log's words include accented letters and a dash written
+// as UTF-8 (about one line in three holds one), so the browser shows the
+// file as its characters.
 // Writes the file to a temporary directory, warms the page cache, then for
 // each run times three `wc -l` passes, one pass of the DOS layer's text
 // reader alone (what every browser pass costs at least), End (Browse counts the lines, then
@@ -39,9 +42,13 @@ double MsSince(Clock::time_point start) {
 
 // Lines in the shape of a program's log: varied lengths around 60
 // characters, CR LF ends, a few lines longer than 255 characters.
-void WriteLog(const std::string& path, long lines) {
-  static const char* const kWords[] = {"request", "served", "from", "cache", "worker", "queue", "flushed",
+void WriteLog(const std::string& path, long lines, bool utf8) {
+  static const char* const kPlain[] = {"request", "served", "from", "cache", "worker", "queue", "flushed",
                                        "retry", "timeout", "client", "session", "closed", "opened", "bytes"};
+  // d\xC3\xA9j\xC3\xA0 is "deja" with its accents, \xE2\x80\x94 an em dash.
+  static const char* const kUtf8[] = {"request", "served", "d\xC3\xA9j\xC3\xA0", "cache", "worker", "queue", "flushed",
+                                      "retry", "\xE2\x80\x94", "client", "caf\xC3\xA9", "closed", "opened", "bytes"};
+  const char* const* kWords = utf8 ? kUtf8 : kPlain;
   std::ofstream out(path, std::ios::binary);
   std::string line;
   unsigned seed = 12345;
@@ -116,17 +123,24 @@ double Median(std::vector<double> v) {
 
 double Best(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
+double Worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+void PrintRow(const char* label, const std::vector<double>& v) {
+  std::printf("%-22s %10.1f %10.1f %10.1f\n", label, Best(v), Median(v), Worst(v));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const long lines = argc > 1 ? std::atol(argv[1]) : 1000000;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
+  const bool utf8 = argc > 3 && std::string(argv[3]) == "utf8";
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/mrv-browse-bench-XXXXXX";
   if (!mkdtemp(pattern.data())) return 1;
   const std::string dir = pattern;
   const std::string path = dir + "/BIG.LOG";
-  WriteLog(path, lines);
+  WriteLog(path, lines, utf8);
   const double megabytes = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
 
   ConsoleOpenForTest();
@@ -154,13 +168,13 @@ int main(int argc, char** argv) {
   BrowseKey();
   std::filesystem::remove_all(dir);
 
-  const double wcBest = Best(wc3), wcMedian = Median(wc3);
-  std::printf("file: %ld lines, %.1f MB, %d runs\n", lines, megabytes, runs);
-  std::printf("%-22s %10s %10s\n", "", "best ms", "median ms");
-  std::printf("%-22s %10.1f %10.1f\n", "3 x wc -l", wcBest, wcMedian);
-  std::printf("%-22s %10.1f %10.1f\n", "1 x DOS text reader", Best(reader), Median(reader));
-  std::printf("%-22s %10.1f %10.1f\n", "End (Browse)", Best(end), Median(end));
-  std::printf("%-22s %10.1f %10.1f\n", "PgUp near the end", Best(pgUp), Median(pgUp));
+  const double wcMedian = Median(wc3);
+  std::printf("file: %ld lines, %.1f MB, %s, %d runs\n", lines, megabytes, utf8 ? "UTF-8" : "ASCII", runs);
+  std::printf("%-22s %10s %10s %10s\n", "", "best ms", "median ms", "worst ms");
+  PrintRow("3 x wc -l", wc3);
+  PrintRow("1 x DOS text reader", reader);
+  PrintRow("End (Browse)", end);
+  PrintRow("PgUp near the end", pgUp);
   const double endRatio = Median(end) / wcMedian;
   const double pgUpRatio = Median(pgUp) / (wcMedian / 3);
   std::printf("End / (3 x wc -l)   = %.2f  (target at most 3.0)\n", endRatio);

@@ -2,10 +2,17 @@
 # Time to the first page of screen mode: mrv '*.TXT' /D on the tree as drive
 # D in an 80x25 tmux session, from the start of the process until row 21
 # shows the header under a full page; alternated with pruned GNU find's walk
-# of the whole tree (and the baseline build's first page, when given).
+# of the whole tree (and the baseline build's first page, when given), in
+# BLOCKS blocks of ROUNDS rounds; prints the medians over the blocks with
+# their spread and each block's load, as bench/speed/alternate.sh does.
 #
-# usage: bench/speed/first_page.sh MRV TREE [ROUNDS [BASELINE-MRV]]
+# usage: bench/speed/first_page.sh [-b BLOCKS] MRV TREE [ROUNDS [BASELINE-MRV]]
 set -euo pipefail
+blocks=1
+if [ "${1:-}" = -b ]; then
+  blocks="$2"
+  shift 2
+fi
 mrv="$(realpath "$1")"
 tree="$2"
 rounds="${3:-9}"
@@ -43,23 +50,23 @@ whole_find() {
   echo $(((end - start) / 1000))
 }
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+. "$(dirname "${BASH_SOURCE[0]}")/blocks.sh"
 
-finds="" pages="" olds=""
-for ((r = 0; r < rounds; r++)); do
-  finds+="$(whole_find) "
-  pages+="$(first_page "$mrv") "
-  [ -n "$old" ] && olds+="$(first_page "$old") "
+names=(find-whole-walk mrv-first-page)
+if [ -n "$old" ]; then names+=(baseline-first-page); fi
+for ((b = 1; b <= blocks; b++)); do
+  block_begin
+  for ((r = 0; r < rounds; r++)); do
+    # (an assignment of its own, so that a page not shown ends the script)
+    t=$(whole_find)
+    echo "$b 0 $t" >>"$tmp/raw"
+    t=$(first_page "$mrv")
+    echo "$b 1 $t" >>"$tmp/raw"
+    if [ -n "$old" ]; then
+      t=$(first_page "$old")
+      echo "$b 2 $t" >>"$tmp/raw"
+    fi
+  done
+  block_end "$b"
 done
-f=$(echo "$finds" | median)
-p=$(echo "$pages" | median)
-printf 'find, whole tree     median %.3f s\n' "$(echo "$f / 1000000" | bc -l)"
-printf 'mrv, first page      median %.3f s  ratio %.2fx of find\n' "$(echo "$p / 1000000" | bc -l)" "$(echo "$p / $f" | bc -l)"
-if [ -n "$old" ]; then
-  o=$(echo "$olds" | median)
-  printf 'baseline, first page median %.3f s  ratio %.2fx of find\n' "$(echo "$o / 1000000" | bc -l)" "$(echo "$o / $f" | bc -l)"
-fi
-echo "  find:  $finds"
-echo "  mrv:   $pages"
-[ -n "$old" ] && echo "  base:  $olds"
-exit 0
+block_summary "$tmp/raw" "$blocks" "" "${names[@]}"

@@ -5,6 +5,7 @@
 #include "browser/page.h"
 #include "browser/session.h"
 #include "browser/state.h"
+#include "browser/text_form.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/text_codes.h"
@@ -85,6 +86,7 @@ int16_t StartBrowse(std::string_view name) {
   TextOpenRead(Browser.BrowseFile);
   Browser.OpenError = static_cast<int16_t>(IoCode());
   if (Browser.OpenError != 0) return Browser.OpenError;
+  ChooseTextForm();
 
   Browser.LinesRead = 0;
   Browser.SkipCount = 0;

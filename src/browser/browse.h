@@ -1,5 +1,6 @@
 // The file browser: a read-only viewer of one text file, 21 lines a page in
-// four bands of 80 columns.
+// four bands of 80 columns.  A file written in UTF-8 is shown one character
+// a cell (see text_form.h), any other byte for byte.
 #pragma once
 
 #include <cstdint>

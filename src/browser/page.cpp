@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "browser/state.h"
+#include "browser/text_form.h"
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/text_codes.h"
@@ -42,10 +43,11 @@ void CutBand(std::string& band, const std::string& line, std::size_t pos, std::s
 }
 
 void CutBands() {
-  CutBand(Browser.Band1, Browser.LineText, 1, 80);
-  CutBand(Browser.Band2, Browser.LineText, 80, 80);
-  CutBand(Browser.Band3, Browser.LineText, 160, 80);
-  CutBand(Browser.Band4, Browser.LineText, 240, 15);
+  const std::string& line = LineCharacters();
+  CutBand(Browser.Band1, line, 1, 80);
+  CutBand(Browser.Band2, line, 80, 80);
+  CutBand(Browser.Band3, line, 160, 80);
+  CutBand(Browser.Band4, line, 240, 15);
 }
 
 // The page number starts at column 75, at least 3 wide; a longer one runs
@@ -80,7 +82,7 @@ bool ReadNextLine() {
     Browser.AtEnd = true;
     return false;
   }
-  TextReadLineInto(Browser.BrowseFile, Browser.LineText);
+  TextReadLineInto(Browser.BrowseFile, Browser.LineText, LineKeep());
   IoCheck();
   return true;
 }

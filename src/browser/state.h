@@ -15,11 +15,19 @@ inline constexpr int kPageLines = 21;
 
 struct BrowserState {
   TextFile BrowseFile;   // the file on view
-  std::string LineText;  // the last line read, at most 255 characters
+  // The last line read: at most 255 bytes, or for a UTF-8 text the bytes of
+  // at most 255 characters.
+  std::string LineText;
+  // A UTF-8 text's LineText as the screen codes of its characters, one a
+  // cell, at most 255 (see LineCharacters).
+  std::string LineCells;
+  // The file's text is taken as UTF-8 (see ChooseTextForm); decided once,
+  // when the file is first opened.
+  bool Utf8Text = false;
 
-  // The four bands of LineText, cut from it each time a line is shown
-  // (ShowLine): skipped lines are never shown, so cutting them on every read
-  // would only cost time.  What is drawn is the same.
+  // The four bands of LineText's characters, cut from them each time a line
+  // is shown (ShowLine): skipped lines are never shown, so cutting them on
+  // every read would only cost time.  What is drawn is the same.
   std::string Band1;  // characters 1 to 80
   std::string Band2;  // characters 80 to 159 (80 belongs to both bands)
   std::string Band3;  // characters 160 to 239

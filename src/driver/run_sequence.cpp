@@ -139,6 +139,7 @@ void RunSearch() {
   Tree.ListMode = Run.Listing;
   Tree.List = &Run.ListOut;
   Tree.ListEnd = Run.ListEnd;
+  Tree.ListPrintable = Run.ListPrintable;
   if (ArgText(2) == ",") {
     Tree.Dir = Run.StartDir;
     Tree.SearchSpec = JoinPath(Tree.Dir, Tree.Pattern);
@@ -161,18 +162,13 @@ void EndScreenRun() {
     ConWrite(kNoMatchText);
     EndProgram(0);
   }
-  ShowHeader(list.CurRow);
-  list.PageRows = list.FillRow;
   if (list.LastFilledRow >= kFullPageRow) {
     SetTextMode(3);
     ShowBanner();
     CloseConsoleOut();
     EndProgram(0);
   }
-  BlankTail();
-  list.CurRow = 4;
-  DrawRowLit(4);
-  ShowKeyBar();
+  OpenPage(PageEnd::Final);
   ListKeys();
   ShowBanner();
 }

@@ -90,6 +90,17 @@ void AddEndNote(std::string_view line);
 // may take 0x9B as an escape).  Other characters, é and the like, as they are.
 std::string Printable(std::string_view s);
 
+// The same text in code page 437 for the screen, one character a cell:
+// Printable's form, each character code page 437 has as its code, and each
+// one it lacks as the \xNN of its UTF-8 bytes, so what is shown still names
+// one host text.
+std::string PrintableCp437(std::string_view s);
+
+// The run's result is incomplete (something that matched, or a directory,
+// was left out and named in an end note): EndProgram then ends with exit
+// code 99 where it would end with 0.  Holds for the rest of the run.
+void MarkResultIncomplete();
+
 // The lines EndProgram writes on standard error, in their order (tests).
 std::vector<std::string> EndNoteLines();
 
@@ -190,6 +201,8 @@ struct TextFile {
 void TextBind(TextFile& f, std::string_view name);
 // Binds the file to the console: writes go to the screen at the cursor.
 void BindConsole(TextFile& f);
+// True when the process's standard output is a terminal.
+bool StandardOutputIsTerminal();
 // Binds the file to the process's standard output: TextCreate opens it for
 // writing (nothing is emptied), writes go out as bytes, buffered until the
 // buffer is full, TextClose or the end of the program; TextClose leaves the
@@ -206,8 +219,9 @@ void TextCreate(TextFile& f);
 // is pending.
 std::string TextReadLine(TextFile& f);
 // The same into `line` (its storage is reused, so a reading loop allocates
-// nothing per line).
-void TextReadLineInto(TextFile& f, std::string& line);
+// nothing per line), keeping up to `keep` bytes of the line instead of 255
+// (the browser keeps the bytes of 255 UTF-8 characters).
+void TextReadLineInto(TextFile& f, std::string& line, std::size_t keep = 255);
 // Passes over the next line as TextReadLine would, keeping nothing.
 void TextSkipLine(TextFile& f);
 // Passes over up to `count` lines as that many TextSkipLine calls would;
@@ -226,6 +240,22 @@ void TextClose(TextFile& f);
 // EndProgram calls it, so a run ended early (Ctrl-Break, a run-time error)
 // leaves every line it wrote in its files.  A failure is ignored.
 void TextFlushAll();
+
+// ---------------------------------------------------------------- UTF-8 text
+
+// The length (1 to 4) of the valid UTF-8 sequence that starts `text`, with
+// its code point in `point`; 0 where the bytes there are none (a stray or
+// overlong form, a surrogate, past U+10FFFF, or cut short by the end of
+// `text`).
+std::size_t Utf8SequenceAt(std::string_view text, char32_t& point);
+
+// UTF-8 text as screen codes, appended to `cells` until it holds `limit`
+// codes: each character that a code of code page 437 shows as its code (the
+// pictures of codes 1-31 and 127 too: U+263A is 1, but not those of codes 7,
+// 8, 10 and 13, which the console acts on when they are written), every
+// other character and every byte of no valid sequence as `missing`.  U+FEFF (zero width, the
+// byte order mark that begins many UTF-8 files) takes no cell.
+void Cp437FromUtf8Text(std::string_view text, std::string& cells, std::size_t limit, char missing);
 
 // ---------------------------------------------------------------- untyped files
 

@@ -26,6 +26,7 @@ inline constexpr uint8_t kScanShiftTab = 15;
 inline constexpr uint8_t kScanF2 = 60;
 inline constexpr uint8_t kScanF3 = 61;
 inline constexpr uint8_t kScanF4 = 62;
+inline constexpr uint8_t kScanF5 = 63;
 inline constexpr uint8_t kScanHome = 71;
 inline constexpr uint8_t kScanUp = 72;
 inline constexpr uint8_t kScanPgUp = 73;

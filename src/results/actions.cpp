@@ -30,6 +30,12 @@ constexpr std::string_view kEraseQuestion = "Erase file [Y/N] ?";
 
 bool IsErased(const ResultRow& r) { return r.Mark.size() == 1 && r.Mark[0] == kErasedMark; }
 
+// The code of a row whose host path was not found (2 when none is pending).
+int NamesNoFileCode() {
+  const int code = IoCode();
+  return code != 0 ? code : kFileNotFound;
+}
+
 // The erase box lit in black and blue on light grey for a moment, then back.
 void FlashEraseBox() {
   const KeyBox& box = kKeyBoxes[0];
@@ -57,16 +63,16 @@ void DrawLitName(uint16_t row, const ResultRow& r) {
   WriteAt(kExtCol, row, kCyan, kWhite, r.Ext);
 }
 
-// The page as it stood, after the browser has cleared the screen.
-void RedrawPage(uint16_t litRow) {
-  const ListState& list = Results.List;
-  ShowTitle();
-  ShowHeader(kHeaderRow);
-  const int lastRow = std::min<int>(list.PageRows, kLastResultRow);
-  for (int row = kFirstResultRow; row <= lastRow; ++row) DrawRowFresh(row);
-  ShowHeader(list.PageRows < kLastResultRow ? list.PageRows + 1 : kFullPageHeaderRow);
-  DrawRowLit(litRow);
-  ShowKeyBar();
+// The entry of a result row whose file is still listed; for a row erased
+// from the list, code 2 reported and none.
+ResultRow* ListedRow(uint16_t row) {
+  if (!IsResultRow(row)) return nullptr;
+  ResultRow& r = Results.ResultRows[row];
+  if (IsErased(r)) {
+    ReportCode(kFileNotFound);
+    return nullptr;
+  }
+  return &r;
 }
 
 }  // namespace
@@ -83,12 +89,9 @@ void ShowActionError(int code) {
 }
 
 void EraseRow(uint16_t row) {
-  if (!IsResultRow(row)) return;
-  ResultRow& r = Results.ResultRows[row];
-  if (IsErased(r)) {
-    ReportCode(kFileNotFound);
-    return;
-  }
+  ResultRow* listed = ListedRow(row);
+  if (!listed) return;
+  ResultRow& r = *listed;
   FlashEraseBox();
   BlockFile file;
   FileBind(file, RowPath(r));
@@ -107,9 +110,15 @@ void EraseRow(uint16_t row) {
 
 void EraseRowAsked(uint16_t row) {
   if (!IsResultRow(row)) return;
-  // A row already erased has no file left to ask about: its code 2 at once.
+  // A row already erased has no file left to ask about: its code 2 at once;
+  // so has a row whose file is gone.  The question names the host file.
   if (!IsErased(Results.ResultRows[row])) {
-    const bool yes = AskYesNo(kEraseQuestion);
+    const std::string host = ShownHostPath(Results.ResultRows[row]);
+    if (host.empty()) {
+      ReportCode(NamesNoFileCode());
+      return;
+    }
+    const bool yes = AskYesNo(kEraseQuestion, host);
     CursorOff();
     BlankStatusRow();
     if (!yes) return;
@@ -155,18 +164,26 @@ void RenameRow(uint16_t row) {
   ShowKeyBar();
 }
 
-void BrowseRow(uint16_t row) {
-  if (!IsResultRow(row)) return;
-  const ResultRow& r = Results.ResultRows[row];
-  if (IsErased(r)) {
-    ReportCode(kFileNotFound);
+void ShowHostPath(uint16_t row) {
+  const ResultRow* r = ListedRow(row);
+  if (!r) return;
+  const std::string host = ShownHostPath(*r);
+  if (host.empty()) {
+    ReportCode(NamesNoFileCode());
     return;
   }
-  if (const int code = Browse(RowPath(r)); code != 0) {
+  WriteAtPadded(1, kStatusRow, kBlack, kWhite, CutFromLeft(host, kStatusWidth), kStatusWidth);
+  CursorOff();
+  Results.HostPathShown = true;
+}
+
+void BrowseRow(uint16_t row) {
+  const ResultRow* r = ListedRow(row);
+  if (!r) return;
+  if (const int code = Browse(RowPath(*r)); code != 0) {
     ReportCode(code);
     return;
   }
-  const uint16_t litRow = Results.List.CurRow;
-  RedrawPage(litRow);
-  Results.List.CurRow = litRow;
+  // The page as it stood, after the browser has cleared the screen.
+  DrawPage(Results.List.CurRow);
 }

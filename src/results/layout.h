@@ -28,8 +28,11 @@ inline constexpr uint16_t kExtCol = 40;
 inline constexpr uint16_t kSizeCol = 45;
 inline constexpr uint16_t kDateCol = 58;
 inline constexpr uint16_t kTimeCol = 70;
-// The directory as drawn: what fits the screen's column, 63 characters.
-inline constexpr std::size_t kDirShown = 63;
+// The directory as drawn: columns 3 to 29, so that column 30 stays blank
+// before the name; a longer one is cut in its middle.
+inline constexpr std::size_t kDirWidth = 27;
+// What stands for the part of a directory or host path left out.
+inline constexpr std::string_view kCutMark = "...";
 // The size column is 12 wide, right-justified with blanks.
 inline constexpr uint16_t kSizeWidth = 12;
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "results/kept_pages.h"
 #include "tree/found_entry.h"
 
 // One listed file as texts.
@@ -41,8 +44,10 @@ inline bool IsResultRow(int row) { return row >= kFirstResultRow && row <= kLast
 
 // The state of the results list for the whole run.
 struct ResultsState {
-  ResultRow ResultRows[kLastResultRow + 1];  // entries 4 to 20 are used
+  ResultRow ResultRows[kLastResultRow + 1];  // entries 4 to 20 are used: the page on view
   ListState List;
+  PageHistory History;         // every page handed over, for paging back
+  bool HostPathShown = false;  // row 25 holds a host path that the next key clears
 };
 
 // The results list of the run: its row table and counters.
@@ -66,11 +71,31 @@ void DrawRowLit(uint16_t row);
 void AddResultRow(const FoundEntry& entry);
 // Blanks the rows under the final page's header; sets LastRow and ListEnded.
 void BlankTail();
-// The key loop on the page; returns on Enter (FillRow back to 3), ends the
-// program with exit code 1 on Esc.  Down, Up, Alt-F1, Delete (the erase
-// after a yes, for desktops that keep Alt-F1), F2, F3 and F4 act on CurRow;
-// every other key is ignored without a tone.
+// The page of the row table as it was handed over, with what was done on it
+// since: title, header on row 3, rows 4 to PageRows as a new match is drawn,
+// the header under them (row 21 under a full page) and the final page's
+// blank tail, row `litRow` highlighted, the key bar.  CurRow := litRow.
+void DrawPage(uint16_t litRow);
+// The key loop on the page; returns on Enter on the newest page handed over
+// (FillRow back to 3), ends the program with exit code 1 on Esc.  Down, Up,
+// Alt-F1, Delete (the erase after a yes, for desktops that keep Alt-F1),
+// F2, F3 and F4 act on CurRow, F5 shows its host path; PgUp, Home, PgDn and
+// End (and Enter on a page brought back) bring back a page already handed
+// over; every other key, and a paging key with no page to go to, is ignored
+// without a tone.
 void ListKeys();
+// One key of the key loop, acted on as ListKeys tells; false for the Enter
+// that ends the loop.
+bool ListKey(uint8_t keyChar, uint8_t keyScan);
+// How a page comes into the user's hands: full (its bottom row was just
+// filled, the search waits) or final (the search has ended).
+enum class PageEnd { Full, Final };
+// Hands the page the search has filled to the user, as it then stands
+// until the key loop: PageRows := FillRow; a full page gets LastRow 20 and
+// the header on row 21, the final page the header on row CurRow (just below
+// its last result) and BlankTail; the page is kept for paging back, CurRow
+// := 4 and row 4 lit; the final page also draws the key bar.
+void OpenPage(PageEnd end);
 
 // Where a call of RowDown comes from: the page still filling (a match was just
 // stored), or the page already in the user's hands (Down key, erase).
@@ -81,9 +106,19 @@ enum class RowDownFrom { PageFilling, UserMove };
 void RowDown(RowDownFrom from);
 // Moves CurRow one row up, wrapping from row 4 to LastRow.
 void RowUp();
-// The bottom row has just been filled: header on row 21, row 4 highlighted,
-// the key loop; afterwards CurRow is 4 for the next match.
+// The bottom row has just been filled: OpenPage(Full), the key loop;
+// afterwards CurRow is 4 for the next match.
 void PageFull();
+
+// The page history (PageHistory): the page of the row table (rows 4 to
+// PageRows) kept as the newest page, which is on view.
+void KeepPage();
+// The rows of the page on view written back into its kept page, with what
+// the file actions changed.
+void SavePageOnView();
+// Kept page `page` (0 the first) into the row table: PageRows and LastRow
+// are its own, it is on view.  Nothing is drawn.
+void LoadKeptPage(uint32_t page);
 
 // The whole of `row` (80 columns) blanked, then ResultRows entry `row` drawn
 // in light grey on black as a newly found match is drawn.
@@ -95,6 +130,17 @@ void DrawRowFresh(uint16_t row);
 std::string RowPath(const ResultRow& row);
 // Dir followed by "" when Dir is longer than three characters.
 std::string RowDirPrefix(const ResultRow& row);
+// Dir as the row shows it in columns 3 to 29: whole up to 27 characters,
+// else its drive, "..." and as much of its end as fits
+// (C:\...\TF-PLU~1\REGIST~1.IO), so column 30 stays blank before the name.
+std::string ShownDir(const ResultRow& row);
+// `text` whole when it has at most `width` characters, else "..." and its
+// last width - 3 characters.
+std::string CutFromLeft(std::string_view text, std::size_t width);
+// The host file the row names, whole, in its printable code page 437 form
+// (PrintableCp437); empty, with the DOS code pending, when the row names no
+// file.
+std::string ShownHostPath(const ResultRow& row);
 // Name and Ext without blanks, joined by "." (a name without extension ends
 // in ".").
 std::string DisplayName(const ResultRow& row);
@@ -114,3 +160,7 @@ void RenameRow(uint16_t row);
 void CopyRow(uint16_t row);
 // Shows the file in the browser, then redraws the page as it was.
 void BrowseRow(uint16_t row);
+// Shows the host file of the row on row 25 in white (cut from the left with
+// "..." past 79 columns) until the next key; a row erased, or one whose file
+// is gone, shows its DOS error line instead.
+void ShowHostPath(uint16_t row);

@@ -1,6 +1,7 @@
 // The row table and the drawing of result rows: reset values, a new match
-// put on the screen and stored, the plain and highlighted forms, and the
-// blank tail under the final page.
+// put on the screen and stored, the plain and highlighted forms, the blank
+// tail under the final page, and a whole page drawn again.
+#include <algorithm>
 #include <string>
 
 #include "platform/console.h"
@@ -23,7 +24,7 @@ namespace {
 void DrawRowSegments(uint16_t row, uint16_t back, uint16_t fore) {
   const ResultRow& r = Results.ResultRows[row];
   WriteAt(kDirCol, row, back, fore, std::string(26, ' '));
-  WriteAt(kDirCol, row, back, fore, Bound(r.Dir, kDirShown));
+  WriteAt(kDirCol, row, back, fore, ShownDir(r));
   WriteAt(kNameCol, row, back, fore, kNameTemplate);
   WriteAt(kSizeCol, row, back, fore, std::string(10, ' '));
   WriteAt(kNameCol, row, back, fore, r.Name);
@@ -36,13 +37,26 @@ void DrawRowSegments(uint16_t row, uint16_t back, uint16_t fore) {
 // A newly found match: the whole row blanked, then its fields in light grey.
 void DrawFoundRow(uint16_t row, const ResultRow& r) {
   WriteAtPadded(1, row, kBlack, kBlack, "", 80);
-  WriteAt(kDirCol, row, kBlack, kLightGrey, Bound(r.Dir, kDirShown));
+  WriteAt(kDirCol, row, kBlack, kLightGrey, ShownDir(r));
   WriteAt(kNameCol, row, kBlack, kLightGrey, kNameTemplate);
   WriteAt(kNameCol, row, kBlack, kLightGrey, r.Name);
   WriteAt(kExtCol, row, kBlack, kLightGrey, r.Ext);
   WriteAt(kSizeCol, row, kBlack, kLightGrey, PadLeft(r.Size, kSizeWidth, " "));
   WriteAt(kDateCol, row, kBlack, kLightGrey, r.Date);
   WriteAt(kTimeCol, row, kBlack, kLightGrey, r.Time);
+}
+
+// Rows headerRow + 1 to 21 blanked in black on black, each as 80 blanks
+// and a line end to the standard output; none when headerRow is 21 or more.
+void BlankRowsBelow(int headerRow) {
+  const std::string blanks(80, ' ');
+  for (int row = headerRow + 1; row <= kFullPageHeaderRow; ++row) {
+    MoveCursor(1, row);
+    SetForeColor(kBlack);
+    SetBackColor(kBlack);
+    ConWrite(blanks);
+    ConWrite("\r\n");
+  }
 }
 
 }  // namespace
@@ -103,13 +117,20 @@ void AddResultRow(const FoundEntry& entry) {
 void BlankTail() {
   ListState& list = Results.List;
   list.LastRow = list.CurRow - 1;
-  const std::string blanks(80, ' ');
-  for (int row = list.LastFilledRow + 2; row <= 21; ++row) {
-    MoveCursor(1, row);
-    SetForeColor(kBlack);
-    SetBackColor(kBlack);
-    ConWrite(blanks);
-    ConWrite("\r\n");
-  }
+  BlankRowsBelow(list.LastFilledRow + 1);
   list.ListEnded = true;
+}
+
+void DrawPage(uint16_t litRow) {
+  const ListState& list = Results.List;
+  const bool finalPage = list.PageRows < kLastResultRow;
+  ShowTitle();
+  ShowHeader(kHeaderRow);
+  const int lastRow = std::min<int>(list.PageRows, kLastResultRow);
+  for (int row = kFirstResultRow; row <= lastRow; ++row) DrawRowFresh(row);
+  ShowHeader(finalPage ? list.PageRows + 1 : kFullPageHeaderRow);
+  if (finalPage) BlankRowsBelow(list.PageRows + 1);
+  DrawRowLit(litRow);
+  ShowKeyBar();
+  Results.List.CurRow = litRow;
 }

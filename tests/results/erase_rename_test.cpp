@@ -129,12 +129,17 @@ TEST_F(FileActions, DeleteQuestionStandsWhereTheOverlayQuestionStands) {
   WriteFile("SUB/A.TXT", "a");
   ListPage("C:\\SUB", {"A.TXT"});
   // The script ends while the question waits: the headless console then acts
-  // as Ctrl-Break, whose "^C" and line end at row 25 scroll the screen up one
-  // row, so the question is read back on row 24.
+  // as Ctrl-Break, whose "^C" and line end at the cursor scroll the screen
+  // up one row.  The cursor stands one blank after the question, and after
+  // it, in white, the host file, cut from the left to end by column 79; the
+  // "^C" at the cursor writes over its first character.
   ConsolePushKeys(kDelete);
   EXPECT_THROW(ListKeys(), ProgramEnded);
+  const std::string host = CutFromLeft(Host("SUB/A.TXT").string(), 46);
   EXPECT_EQ(RowSpan(24, 1, 34), std::string(13, ' ') + "Erase file [Y/N] ? ^C");
+  EXPECT_EQ(RowSpan(24, 35, 33 + static_cast<int>(host.size())), host.substr(1));
   for (int col = 14; col <= 31; ++col) EXPECT_EQ(ScreenCell(col, 24).attr, Attr(0, 14)) << "column " << col;
+  EXPECT_EQ(ScreenCell(35, 24).attr, Attr(0, 15));
   EXPECT_TRUE(Exists("SUB/A.TXT"));
 }
 

@@ -145,11 +145,12 @@ TEST_F(Paging, KeysThatMeanNothingAreIgnoredWithoutATone) {
   const std::vector<Cell> before = Snapshot();
   const int bells = ConsoleBellCount();
   const int tones = ConsoleToneCount();
-  // The letters of the extended keys' scan codes as ordinary keys, other
-  // ordinary keys, and extended keys the list has no use for (F1, F5, PgDn,
-  // Home, Left, Right, Shift-Tab).
-  RunKeys(std::string("h<=>PHS ax\t\b") + ExtendedKey(59) + ExtendedKey(63) + ExtendedKey(81) + ExtendedKey(71) +
-          ExtendedKey(75) + ExtendedKey(77) + ExtendedKey(15));
+  // The letters of the extended keys' scan codes as ordinary keys (F5's
+  // "?" among them), other ordinary keys, extended keys the list has no use
+  // for (F1, Left, Right, Shift-Tab) and the paging keys on the only page
+  // (PgUp, PgDn, Home, End).
+  RunKeys(std::string("h<=>?IQGOPHS ax\t\b") + ExtendedKey(59) + ExtendedKey(75) + ExtendedKey(77) + ExtendedKey(15) +
+          ExtendedKey(73) + ExtendedKey(81) + ExtendedKey(71) + ExtendedKey(79));
   EXPECT_TRUE(SameRows(before, Snapshot()));
   EXPECT_EQ(ConsoleBellCount(), bells);
   EXPECT_EQ(ConsoleToneCount(), tones);

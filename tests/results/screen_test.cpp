@@ -171,22 +171,46 @@ TEST_F(ResultsScreen, HighlightAndPlainRowsWriteOnlyTheirSegments) {
   EXPECT_EQ(RowSpan(4, 31, 42), "READ    .ME ");
 }
 
-TEST_F(ResultsScreen, LongDirectoryIsDrawnCutButKeptWholeForTheFile) {
-  std::string dir = "C:\\";
-  for (char c = 'A'; dir.size() < 70; ++c) dir += std::string(8, c) + "\\";
-  dir.resize(70);
-  AddResultRow(Match(dir, "VICTIM.TXT"));
-  for (auto draw : {DrawRowFresh, DrawRowPlain, DrawRowLit}) {
-    draw(4);
-    EXPECT_EQ(RowSpan(4, 3, 30), dir.substr(0, 28));
-    EXPECT_EQ(RowSpan(4, 31, 42), "VICTIM  .TXT");
-    EXPECT_EQ(RowSpan(4, 43, 44), dir.substr(40, 2));
-    EXPECT_EQ(RowSpan(4, 57, 57), dir.substr(54, 1));
-    EXPECT_EQ(RowSpan(4, 58, 65), "03-17-87");
-    EXPECT_EQ(RowSpan(4, 70, 74), "12:00");
+// The directory field ends by column 29, so column 30 stays blank before
+// the name: a directory of up to 27 characters is shown whole, a longer one
+// as its drive, "..." and its last 21 characters.  The row, its path and
+// its file keep the whole directory.
+TEST_F(ResultsScreen, LongDirectoryIsCutInItsMiddleAndKeptWholeForTheFile) {
+  // "C:\" and letters up to `length` characters.
+  auto dirOf = [](std::size_t length) {
+    std::string dir = "C:\\";
+    for (char c = 'A'; dir.size() < length; ++c) dir += std::string(7, c) + "\\";
+    dir.resize(length);
+    if (dir.back() == '\\') dir.back() = 'Z';
+    return dir;
+  };
+  struct Case {
+    std::string dir, shown;
+  };
+  const std::string d27 = dirOf(27), d28 = dirOf(28), d29 = dirOf(29), d63 = dirOf(63), d250 = dirOf(250);
+  const Case cases[] = {
+      {"C:\\", "C:\\"},
+      {d27, d27},
+      {d28, "C:\\..." + d28.substr(7)},
+      {d29, "C:\\..." + d29.substr(8)},
+      {d63, "C:\\..." + d63.substr(42)},
+      {d250, "C:\\..." + d250.substr(229)},
+      {"C:\\USR\\LIB\\PYTHON3\\DIST-P~1\\TF-PLU~1\\REGIST~1.IO", "C:\\...\\TF-PLU~1\\REGIST~1.IO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dir + " (" + std::to_string(c.dir.size()) + ")");
+    ASSERT_LE(c.shown.size(), 27u);
+    SetUp();
+    AddResultRow(Match(c.dir, "VICTIM.TXT", "16,761", "06-12-25"));
+    EXPECT_EQ(ShownDir(Results.ResultRows[4]), c.shown);
+    for (auto draw : {DrawRowFresh, DrawRowPlain, DrawRowLit}) {
+      draw(4);
+      EXPECT_EQ(RowSpan(4, 3, 30), c.shown + std::string(28 - c.shown.size(), ' '));
+      EXPECT_EQ(RowSpan(4, 31, 80), "VICTIM  .TXT        16,761 06-12-25    12:00      ");
+    }
+    EXPECT_EQ(Results.ResultRows[4].Dir, c.dir);
+    EXPECT_EQ(RowPath(Results.ResultRows[4]), c.dir + (c.dir.size() > 3 ? "\\" : "") + "VICTIM  .TXT");
   }
-  EXPECT_EQ(Results.ResultRows[4].Dir, dir);
-  EXPECT_EQ(RowPath(Results.ResultRows[4]), dir + "\\VICTIM  .TXT");
 }
 
 TEST_F(ResultsScreen, RowPathAndDisplayName) {

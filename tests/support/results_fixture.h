@@ -108,15 +108,7 @@ class ResultsScreenTest : public ::testing::Test {
   }
 
   // Opens the final page as the run sequence does after the search.
-  static void OpenFinalPage() {
-    ListState& list = Results.List;
-    ShowHeader(list.CurRow);
-    list.PageRows = list.FillRow;
-    BlankTail();
-    list.CurRow = kFirstResultRow;
-    DrawRowLit(list.CurRow);
-    ShowKeyBar();
-  }
+  static void OpenFinalPage() { OpenPage(PageEnd::Final); }
 
   // Runs the key loop on the page with these keys, then Enter.
   static void RunKeys(const std::string& keys) {

@@ -19,6 +19,12 @@ char32_t GlyphCodePoint(uint8_t ch);
 // -1 when code page 437 has no such character above 127.
 int Cp437FromCodePoint(char32_t cp);
 
+// The code whose glyph the screen shows for `cp`, over all 256 codes, for
+// text shown as its characters: a code point below 128 is its own code, the
+// pictures give 1 to 31 (U+263A is 1) and 127, the rest 128 to 255; -1 when
+// no code shows `cp`.
+int Cp437CodeShowing(char32_t cp);
+
 // How code `ch` is drawn where the terminal cannot show UTF-8, in one cell:
 // `acs` is the VT100 alternate-character-set code that draws it (a box
 // piece, an arrow, a block; double lines as single ones), 0 when none fits;

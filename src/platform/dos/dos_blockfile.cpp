@@ -10,6 +10,7 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_dirfd.h"
 #include "platform/dos/dos_hostdir.h"
 #include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_readahead.h"
@@ -73,8 +74,9 @@ void OpenBlock(BlockFile& f, int recordSize, OpenKind kind) {
   bool resolved = Creates(kind) ? ResolveForCreate(b.name, target, code) : ResolveExisting(b.name, target, code);
   if (!resolved) return SetIoCode(code);
   if (kind != OpenKind::ReadOnly) NoteChangesPossible();
-  int fd = Creates(kind) ? CreatePlainFile(target.path.c_str(), kind == OpenKind::CreateNew, code)
-                         : OpenPlainFile(target.path.c_str(), kind == OpenKind::ReadWrite, code);
+  const int dirFd = target.dirFd.fd;
+  int fd = Creates(kind) ? CreatePlainFile(dirFd, target.host, kind == OpenKind::CreateNew, code)
+                         : OpenPlainFile(dirFd, target.host, kind == OpenKind::ReadWrite, code);
   if (fd < 0) return SetIoCode(code);
   Adopt(b, fd, recordSize);
   if (kind != OpenKind::ReadOnly) NoteOwnOutput(static_cast<uint64_t>(b.device), static_cast<uint64_t>(b.inode));
@@ -136,14 +138,15 @@ void FileErase(BlockFile& f) {
   HostTarget target;
   int code = 0;
   if (!ResolveExisting(b.name, target, code)) return SetIoCode(code);
+  // The check and the erase look at the same entry of the same directory.
   struct stat st;
-  if (::lstat(target.path.c_str(), &st) != 0) return SetIoCode(DosCodeFromErrno(errno, true));
+  if (StatAt(target.dirFd.fd, target.host, false, st) != 0) return SetIoCode(DosCodeFromErrno(errno, true));
   // A link to a file is that file: its attributes decide; the link goes.
   struct stat shown = st;
-  if (S_ISLNK(st.st_mode) && ::stat(target.path.c_str(), &shown) != 0) return SetIoCode(2);
+  if (S_ISLNK(st.st_mode) && StatAt(target.dirFd.fd, target.host, true, shown) != 0) return SetIoCode(2);
   if (S_ISDIR(shown.st_mode) || !(shown.st_mode & S_IWUSR)) return SetIoCode(5);
   NoteChangesPossible();
-  if (::unlink(target.path.c_str()) != 0) SetIoCode(DosCodeFromErrno(errno, true));
+  if (::unlinkat(target.dirFd.fd, target.host.c_str(), 0) != 0) SetIoCode(DosCodeFromErrno(errno, true));
 }
 
 namespace {
@@ -165,16 +168,18 @@ void FileRename(BlockFile& f, std::string_view newName) {
   if (!ResolveExisting(b.name, from, code)) return SetIoCode(code);
   if (!ResolveForCreate(newName, to, code)) return SetIoCode(code);
   if (to.drive != from.drive) return SetIoCode(17);
-  if (to.exists || to.host.empty()) return SetIoCode(5);
+  // "." and ".." name no entry of their directory: neither is renamed.
+  if (to.exists || to.host.empty() || from.host.empty()) return SetIoCode(5);
   NoteChangesPossible();
-  // RENAME_NOREPLACE: the target cannot appear between the check and the
-  // rename; where the filesystem lacks it, a hard link does the same.
-  if (::renameat2(AT_FDCWD, from.path.c_str(), AT_FDCWD, to.path.c_str(), RENAME_NOREPLACE) == 0)
-    return TakeNewName(b, to);
+  // Both ends through their directories' descriptors.  RENAME_NOREPLACE:
+  // the target cannot appear between the check and the rename; where the
+  // filesystem lacks it, a hard link does the same.
+  const int fromFd = from.dirFd.fd, toFd = to.dirFd.fd;
+  if (::renameat2(fromFd, from.host.c_str(), toFd, to.host.c_str(), RENAME_NOREPLACE) == 0) return TakeNewName(b, to);
   int err = errno;
   if (err == EINVAL || err == ENOSYS) {
-    if (::link(from.path.c_str(), to.path.c_str()) == 0) {
-      ::unlink(from.path.c_str());
+    if (::linkat(fromFd, from.host.c_str(), toFd, to.host.c_str(), 0) == 0) {
+      ::unlinkat(fromFd, from.host.c_str(), 0);
       return TakeNewName(b, to);
     }
     err = errno;

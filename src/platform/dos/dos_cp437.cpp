@@ -1,40 +1,15 @@
-// Code page 437 <-> UTF-8 for names, from the screen's glyph table (codes
-// 128-255 are the same characters in both).
+// Code page 437 <-> UTF-8 for names and for text shown as its characters,
+// from the screen's glyph table (codes 128-255 are the same characters in
+// both).
 #include "platform/dos/dos_cp437.h"
 
-#include <algorithm>
-#include <array>
+#include "platform/dos.h"
+
 #include <cstdint>
 
 #include "platform/cp437/glyphs.h"
 
 namespace {
-struct Reverse {
-  uint16_t point;
-  uint8_t code;
-};
-
-// Code points sorted, for the way back.
-const std::array<Reverse, 128>& ReverseTable() {
-  static const std::array<Reverse, 128> table = [] {
-    std::array<Reverse, 128> t{};
-    for (int i = 0; i < 128; ++i)
-      t[i] = Reverse{static_cast<uint16_t>(GlyphCodePoint(static_cast<uint8_t>(128 + i))), static_cast<uint8_t>(128 + i)};
-    std::sort(t.begin(), t.end(), [](const Reverse& a, const Reverse& b) { return a.point < b.point; });
-    return t;
-  }();
-  return table;
-}
-
-// The code for a code point, 0 when code page 437 has none.
-uint8_t CodeFor(uint32_t point) {
-  if (point < 128) return static_cast<uint8_t>(point);
-  const auto& table = ReverseTable();
-  auto it = std::lower_bound(table.begin(), table.end(), point,
-                             [](const Reverse& r, uint32_t p) { return r.point < p; });
-  return (it != table.end() && it->point == point) ? it->code : 0;
-}
-
 // Decodes one UTF-8 sequence at `s`; returns its length, 0 when invalid.
 std::size_t DecodeOne(std::string_view s, uint32_t& point) {
   unsigned char b0 = static_cast<unsigned char>(s[0]);
@@ -53,6 +28,27 @@ std::size_t DecodeOne(std::string_view s, uint32_t& point) {
   static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
   if (point < kMin[len] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
   return len;
+}
+
+// The codes the console acts on when they are written (bell, backspace,
+// line feed, carriage return) instead of storing their glyphs.
+constexpr bool ActsWhenWritten(int code) { return code == 7 || code == 8 || code == 10 || code == 13; }
+
+// Takes the character that starts `s` (a valid UTF-8 sequence, else one
+// byte) and returns the code that shows it, -1 when there is none (always
+// for a byte of no valid sequence).  Beyond ASCII a name takes only the
+// characters of codes 128-255, never the pictures of the control codes;
+// text shown as its characters (`pictures`) takes those too, but for the
+// pictures of the codes the console acts on: written, they would ring or
+// move the cursor.
+int TakeCode(std::string_view& s, bool pictures) {
+  uint32_t point = 0;
+  const std::size_t len = DecodeOne(s, point);
+  s.remove_prefix(len ? len : 1);
+  if (len == 0) return -1;
+  const int code = Cp437CodeShowing(point);
+  if (point < 128 || code >= 128) return code;
+  return (pictures && !ActsWhenWritten(code)) ? code : -1;
 }
 
 void AppendUtf8(std::string& out, uint32_t point) {
@@ -77,25 +73,30 @@ bool Cp437FromHost(std::string_view host, std::string& out) {
   out.append(host.substr(0, ascii));
   host.remove_prefix(ascii);
   while (!host.empty()) {
-    unsigned char b = static_cast<unsigned char>(host[0]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      host.remove_prefix(1);
-      continue;
-    }
-    uint32_t point = 0;
-    std::size_t len = DecodeOne(host, point);
-    uint8_t code = len ? CodeFor(point) : 0;
-    if (code == 0) {
-      out += '_';
-      exact = false;
-      host.remove_prefix(len ? len : 1);
-      continue;
-    }
-    out += static_cast<char>(code);
-    host.remove_prefix(len);
+    const int code = TakeCode(host, false);
+    exact &= code >= 0;
+    out += code >= 0 ? static_cast<char>(code) : '_';
   }
   return exact;
+}
+
+std::size_t Utf8SequenceAt(std::string_view text, char32_t& point) {
+  uint32_t decoded = 0;
+  const std::size_t len = text.empty() ? 0 : DecodeOne(text, decoded);
+  point = decoded;
+  return len;
+}
+
+void Cp437FromUtf8Text(std::string_view text, std::string& cells, std::size_t limit, char missing) {
+  static constexpr std::string_view kZeroWidth = "\xEF\xBB\xBF";  // U+FEFF
+  while (!text.empty() && cells.size() < limit) {
+    if (text.starts_with(kZeroWidth)) {
+      text.remove_prefix(kZeroWidth.size());
+      continue;
+    }
+    const int code = TakeCode(text, true);
+    cells += code >= 0 ? static_cast<char>(code) : missing;
+  }
 }
 
 std::string HostFromCp437(std::string_view dos) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,8 @@
 
 #include "platform/dos.h"
 #include "platform/dos/dos_cp437.h"
+#include "platform/dos/dos_dirfd.h"
+#include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
 
@@ -241,8 +242,9 @@ int DirectoryOpenCode(int err) {
 
 bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-// Resolves all of `name` but its last component, which is returned too.
-HostDir* ResolveParent(std::string_view name, DosPathParts& path, int& code) {
+// Resolves all of `name` but its last component, which is returned too,
+// and opens that directory into `dirFd`.
+HostDir* ResolveParent(std::string_view name, DosPathParts& path, DirFd& dirFd, int& code) {
   if (!SplitDosPath(name, path, code)) return nullptr;
   if (path.parts.empty()) {
     code = 3;
@@ -250,19 +252,21 @@ HostDir* ResolveParent(std::string_view name, DosPathParts& path, int& code) {
   }
   HostDir* dir = ResolveDirParts(path, path.parts.size() - 1, code);
   if (!dir) return nullptr;
-  // The directory may have been swapped for a link since it was named.
-  int fd = OpenRealDirectory(HostPathOf(*dir), O_PATH);
-  if (fd < 0) {
+  // The directory may have been swapped for a link since it was named: it
+  // is opened through no link, and what is done in it is done through this
+  // descriptor, so a swap after this open cannot lead outside.
+  dirFd = DirFd(OpenNodeDir(*dir));
+  if (dirFd.fd < 0) {
     code = DirectoryOpenCode(errno);
     return nullptr;
   }
-  ::close(fd);
   return dir;
 }
 
-bool Present(const std::string& path) {
+// True when `dirFd` holds an entry `name` (a link counts as itself).
+bool PresentAt(int dirFd, const std::string& name) {
   struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  return StatAt(dirFd, name, false, st) == 0;
 }
 
 // Where the name `last` leads in `dir` when it is no DOS name there: the
@@ -270,19 +274,13 @@ bool Present(const std::string& path) {
 // an alias (one of two case twins), but a create under this name lands on
 // it, so it counts as existing, and an open reaches the same file.
 bool ResolveByHostName(HostDir& dir, const PathPart& last, bool creating, HostTarget& out, int& code) {
-  std::string dirPath = HostPathOf(dir);
-  struct stat st;
-  if (::stat(dirPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    code = 3;
-    return false;
-  }
   if (!last.valid) {
     code = creating ? 3 : 2;
     return false;
   }
   out.host = HostFromCp437(last.given);
-  out.path = HostJoin(dirPath, out.host);
-  out.exists = Present(out.path);
+  out.path = HostJoin(HostPathOf(dir), out.host);
+  out.exists = PresentAt(out.dirFd.fd, out.host);
   if (out.exists || creating) return true;
   code = 2;
   return false;
@@ -290,7 +288,7 @@ bool ResolveByHostName(HostDir& dir, const PathPart& last, bool creating, HostTa
 
 bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& code) {
   static thread_local DosPathParts path;
-  HostDir* dir = ResolveParent(dosName, path, code);
+  HostDir* dir = ResolveParent(dosName, path, out.dirFd, code);
   if (!dir) return false;
   const PathPart& last = path.parts.back();
   out.drive = dir->drive;
@@ -299,6 +297,12 @@ bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& 
   if (last.upper == "." || last.upper == "..") {
     HostDir* self = ResolveDirParts(path, path.parts.size(), code);
     if (!self) return false;
+    // The directory itself: its own descriptor, no name in it.
+    out.dirFd = DirFd(OpenNodeDir(*self));
+    if (out.dirFd.fd < 0) {
+      code = DirectoryOpenCode(errno);
+      return false;
+    }
     out.path = HostPathOf(*self);
     out.exists = true;
     return true;
@@ -323,14 +327,14 @@ bool ResolveName(std::string_view dosName, bool creating, HostTarget& out, int& 
   }
   std::string dirPath = HostPathOf(*dir);
   out.path = HostJoin(dirPath, out.host);
-  out.exists = Present(out.path);
+  out.exists = PresentAt(out.dirFd.fd, out.host);
   if (out.exists || !creating) return true;
   // The file this name was shown for is gone: the name now names what is
   // created under it.
   out.host = HostFromCp437(last.given);
   dir->pins.Repoint(last.upper, out.host);
   out.path = HostJoin(dirPath, out.host);
-  out.exists = Present(out.path);
+  out.exists = PresentAt(out.dirFd.fd, out.host);
   return true;
 }
 }  // namespace
@@ -389,29 +393,16 @@ int OpenRealDirectory(const std::string& path, int flags) {
   how.resolve = RESOLVE_NO_SYMLINKS;
   long fd = ::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
   if (fd >= 0 || errno != ENOSYS) return static_cast<int>(fd);
-  char real[PATH_MAX];  // a kernel without openat2: the path must be its own real path
-  if (!::realpath(path.c_str(), real) || path != real) {
-    errno = ELOOP;
-    return -1;
-  }
-  return ::open(path.c_str(), flags | O_DIRECTORY | O_CLOEXEC);
+  // A kernel without openat2: one component at a time from the root of
+  // the file system, none of them a link.
+  int top = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (top < 0) return -1;
+  int opened = WalkBeneath(top, path, flags);
+  CloseKeepingErrno(top);
+  return opened;
 }
 
-int OpenRealDirectoryAt(int dirFd, const std::string& name, int flags) {
-  open_how how{};
-  how.flags = static_cast<uint64_t>(flags | O_DIRECTORY | O_CLOEXEC);
-  how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_BENEATH;
-  for (int tries = 0;; ++tries) {
-    long fd = ::syscall(SYS_openat2, dirFd, name.c_str(), &how, sizeof how);
-    if (fd >= 0) return static_cast<int>(fd);
-    // A rename elsewhere on the file system during the walk: try again.
-    if (errno == EAGAIN && tries < 8) continue;
-    if (errno != ENOSYS) return -1;
-    break;
-  }
-  // A kernel without openat2: one component, not a link, beside dirFd.
-  return ::openat(dirFd, name.c_str(), flags | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-}
+int OpenRealDirectoryAt(int dirFd, const std::string& name, int flags) { return OpenBeneath(dirFd, name, flags); }
 
 std::string HostPathOf(const HostDir& dir) {
   std::size_t size = 0;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_dirfd.h"
 
 std::size_t WriteAll(int fd, const char* data, std::size_t size) {
   std::size_t done = 0;
@@ -69,20 +70,19 @@ bool AcceptableFile(const struct stat& st, bool forWrite) {
   }
   return true;
 }
+}  // namespace
 
-// Closes a descriptor that is given up, keeping the errno of the failure.
 void CloseKeepingErrno(int fd) {
   int err = errno;
   ::close(fd);
   errno = err;
 }
-}  // namespace
 
-int OpenPlainFile(const char* path, bool forWrite, int& code) {
+int OpenPlainFile(int dirFd, const std::string& name, bool forWrite, int& code) {
   struct stat st;
   // Writing never goes through a link at the name itself: it could lead
   // anywhere, outside every drive too.
-  if ((forWrite ? ::lstat(path, &st) : ::stat(path, &st)) != 0) {
+  if (StatAt(dirFd, name, !forWrite, st) != 0) {
     code = DosCodeFromErrno(errno);
     return -1;
   }
@@ -92,7 +92,7 @@ int OpenPlainFile(const char* path, bool forWrite, int& code) {
   }
   // O_NONBLOCK: a FIFO swapped in after the check must not hang the open.
   int flags = (forWrite ? O_RDWR | O_NOFOLLOW : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  int fd = ::open(path, flags);
+  int fd = ::openat(dirFd, name.c_str(), flags);
   if (fd < 0) {
     code = errno == ELOOP ? 5 : DosCodeFromErrno(errno);
     return -1;
@@ -106,9 +106,9 @@ int OpenPlainFile(const char* path, bool forWrite, int& code) {
   return fd;
 }
 
-int CreatePlainFile(const char* path, bool onlyNew, int& code) {
+int CreatePlainFile(int dirFd, const std::string& name, bool onlyNew, int& code) {
   struct stat st;
-  bool present = ::lstat(path, &st) == 0;
+  bool present = StatAt(dirFd, name, false, st) == 0;
   // A link, a directory, a pipe or a read-only file is never written over;
   // an existing plain file only when the caller may replace it.
   if (present && !AcceptableFile(st, true)) {
@@ -123,7 +123,7 @@ int CreatePlainFile(const char* path, bool onlyNew, int& code) {
   // nowhere, or anything planted after the check, is refused instead of
   // created wherever it points or emptied without being asked about.
   int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (present ? 0 : O_EXCL);
-  int fd = ::open(path, flags, 0666);
+  int fd = ::openat(dirFd, name.c_str(), flags, 0666);
   if (fd < 0) {
     code = errno == ELOOP ? 5 : (errno == EEXIST && onlyNew) ? kFileExists : DosCodeFromErrno(errno, true);
     return -1;

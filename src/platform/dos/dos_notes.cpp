@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_cp437.h"
 #include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_state.h"
 
@@ -89,6 +91,24 @@ std::string Printable(std::string_view text) {
       out.append(text.substr(0, keep));
     }
     text.remove_prefix(keep);
+  }
+  return out;
+}
+
+std::string PrintableCp437(std::string_view text) {
+  const std::string shown = Printable(text);
+  std::string out;
+  out.reserve(shown.size());
+  std::string_view rest = shown;
+  while (!rest.empty()) {
+    // Printable left only ASCII and whole printable characters.
+    const std::size_t length = static_cast<unsigned char>(rest[0]) < 0x80 ? 1 : std::max<std::size_t>(PrintableUtf8Length(rest), 1);
+    const std::size_t before = out.size();
+    if (!Cp437FromHost(rest.substr(0, length), out)) {
+      out.resize(before);
+      for (std::size_t i = 0; i < length; ++i) AppendCode(out, static_cast<unsigned char>(rest[i]));
+    }
+    rest.remove_prefix(length);
   }
   return out;
 }

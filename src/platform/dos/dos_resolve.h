@@ -4,16 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/dos_dirfd.h"
+
 struct HostDir;
 
-// Where a DOS file name leads on the host.
+// Where a DOS file name leads on the host.  Every change acts on `host`
+// through `dirFd`, never by `path`, which only names the file in messages.
 struct HostTarget {
   std::string path;    // absolute host path
+  DirFd dirFd;         // the directory of `host`, opened through no link
   int drive = -1;      // index into Dos.drives
   bool exists = false; // an entry is there (under this DOS name or not)
   HostDir* dir = nullptr;  // the directory of the last component
   std::string dos;     // the last component as a DOS name (upper case)
-  std::string host;    // its host name in `dir` (empty for "." and "..")
+  std::string host;    // its host name in `dir` (empty for "." and "..",
+                       // whose directory `dirFd` is itself)
 };
 
 // Resolves the DOS name of an existing file or directory: an entry shown

@@ -198,7 +198,7 @@ void TextOpenRead(TextFile& f) {
   HostTarget target;
   int code = 0;
   if (!ResolveExisting(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
-  int fd = OpenPlainFile(target.path.c_str(), false, code);
+  int fd = OpenPlainFile(target.dirFd.fd, target.host, false, code);
   if (fd < 0) return SetIoFault(code, target.path, true, errno);
   t.fd = fd;
   t.hostPath = std::move(target.path);
@@ -223,7 +223,7 @@ void TextCreate(TextFile& f) {
     int code = 0;
     if (!ResolveForCreate(t.name, target, code)) return SetIoFault(code, t.name, false, 0);
     NoteChangesPossible();
-    int fd = CreatePlainFile(target.path.c_str(), false, code);
+    int fd = CreatePlainFile(target.dirFd.fd, target.host, false, code);
     if (fd < 0) return SetIoFault(code, target.path, true, errno);
     struct stat st;
     if (::fstat(fd, &st) == 0) NoteOwnOutput(static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino));
@@ -272,13 +272,13 @@ std::size_t LineStop(const TextFileImpl& t) {
 }
 
 // Takes the current line up to its end (CR, CR LF or LF, taken too) or up
-// to the end of the text.  With `line`, keeps its first 255 characters there.
-void TakeLine(TextFileImpl& t, std::string* line) {
+// to the end of the text.  With `line`, keeps its first `keep` bytes there.
+void TakeLine(TextFileImpl& t, std::string* line, std::size_t keep = kMaxLine) {
   for (;;) {
     if (!FillInput(t)) return;
     std::size_t stop = LineStop(t);
-    if (line && line->size() < kMaxLine) {
-      std::size_t room = kMaxLine - line->size();
+    if (line && line->size() < keep) {
+      std::size_t room = keep - line->size();
       line->append(t.buffer.get() + t.pos, std::min(room, stop - t.pos));
     }
     t.pos = stop;
@@ -292,7 +292,7 @@ void TakeLine(TextFileImpl& t, std::string* line) {
 }
 }  // namespace
 
-void TextReadLineInto(TextFile& f, std::string& line) {
+void TextReadLineInto(TextFile& f, std::string& line, std::size_t keep) {
   TextFileImpl& t = State(f);
   line.clear();
   if (!ReadyForInput(t)) return;
@@ -300,7 +300,7 @@ void TextReadLineInto(TextFile& f, std::string& line) {
     line = ConReadLine();
     return;
   }
-  TakeLine(t, &line);
+  TakeLine(t, &line, keep);
 }
 
 std::string TextReadLine(TextFile& f) {

@@ -12,6 +12,7 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_incomplete.h"
 #include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_state.h"
 
@@ -73,6 +74,7 @@ void RunError(int code, std::source_location where) {
 }
 
 void EndProgram(int code) {
+  code = ExitCodeOfResult(code);
   TextFlushAll();
   if (ConsoleIsForTest()) throw ProgramEnded{code};
   ConsolePresent();

@@ -125,6 +125,7 @@ TEST_F(DosBlockFile, Erase) {
   const Case cases[] = {
       {"C:\\PLAIN.TXT", 0, "plain.txt"}, {"C:\\RO.TXT", 5, nullptr}, {"C:\\DIR", 5, nullptr},
       {"C:\\MISSING", 2, nullptr},       {"C:\\NODIR\\X", 3, nullptr}, {"C:\\LINK", 0, "link"},
+      {"C:\\DIR\\.", 5, nullptr},       {"C:\\DIR\\..", 5, nullptr},
   };
   for (const Case& c : cases) {
     BlockFile f;
@@ -155,6 +156,8 @@ TEST_F(DosBlockFile, RenameNeverReplaces) {
       {"C:\\A.TXT", "D:\\A.TXT", 17},
       {"C:\\NONE.TXT", "C:\\C.TXT", 2},
       {"C:\\A.TXT", "C:\\NODIR\\C.TXT", 3},
+      {"C:\\SUB\\.", "C:\\GONE", 5},    // a directory by "." or "..": no entry to rename
+      {"C:\\SUB\\..", "C:\\GONE", 5},
       {"C:\\A.TXT", "C:\\SUB\\MOVED.TXT", 0},
       {"C:\\B.TXT", "C:\\New Name.txt", 3},  // no 8.3 name holds a blank
       {"C:\\B.TXT", "C:\\New.txt", 0},
@@ -176,6 +179,7 @@ TEST_F(DosBlockFile, RenameNeverReplaces) {
     EXPECT_EQ(IoCode(), c.code) << c.from << " -> " << c.to;
   }
   EXPECT_EQ(GetFile(root / "sub/MOVED.TXT"), "a");
+  EXPECT_FALSE(std::filesystem::exists(root / "GONE"));
   EXPECT_EQ(GetFile(root / "New.txt"), "b");
   EXPECT_EQ(GetFile(root / "long file name.txt"), "long");
 }

@@ -87,6 +87,7 @@ TEST(DosCp437, HostNamesCrossTheBoundary) {
       {"bad\xFFname", "bad_name", false},             // not UTF-8
       {"cut\xC3", "cut_", false},                     // truncated sequence
       {"\xC0\xAF", "__", false},                      // overlong '/'
+      {"\xE2\x98\xBA\xE2\x8C\x82", "__", false},          // the pictures of codes 1 and 127: no name takes them
   };
   for (const Case& c : cases) {
     std::string out;

@@ -68,6 +68,29 @@ TEST_F(DosTextFile, LongLineKeeps255AndSkipsTheRest) {
   EXPECT_EQ(std::count(read.begin(), read.end(), '['), 20000);
 }
 
+// A longer keep, as the browser asks for UTF-8 text: the line kept up to
+// it, also across the 64 KB buffer's edge, and the rest skipped.
+TEST_F(DosTextFile, ReadLineIntoKeepsAsManyBytesAsAsked) {
+  std::string text = std::string(65000, 'a') + "\n";
+  std::string crossing;
+  for (int i = 0; i < 1500; ++i) crossing += static_cast<char>('A' + i % 26);
+  text += crossing + "\r\nlast\n";
+  PutFile(root / "t.txt", text);
+  TextFile f;
+  TextBind(f, "C:\\T.TXT");
+  TextOpenRead(f);
+  std::string line;
+  TextReadLineInto(f, line, 70000);
+  EXPECT_EQ(line.size(), 65000u);
+  TextReadLineInto(f, line, 1023);
+  EXPECT_EQ(line, crossing.substr(0, 1023));
+  TextReadLineInto(f, line, 1023);
+  EXPECT_EQ(line, "last");
+  EXPECT_TRUE(TextAtEnd(f));
+  TextClose(f);
+  EXPECT_EQ(IoCode(), 0);
+}
+
 TEST_F(DosTextFile, WritesAreBufferedAndWrittenOnClose) {
   TextFile f;
   TextBind(f, "C:\\OUT.TXT");
