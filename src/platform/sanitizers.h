@@ -1,5 +1,5 @@
 // Which sanitizer the build runs under, for the code that must act with it.
-// Only src/platform includes this.
+// Only src/platform and its tests include this.
 #pragma once
 
 // AddressSanitizer (with its leak check, which runs when the program ends):

@@ -19,14 +19,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MRV_TEST_UNDER_ASAN 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MRV_TEST_UNDER_ASAN 1
-#endif
-#endif
+#include "platform/sanitizers.h"
+
 
 namespace {
 namespace fs = std::filesystem;
@@ -101,7 +95,7 @@ class OutOfMemory : public testing::Test {
 };
 
 TEST_F(OutOfMemory, IsRunTimeError203WithEveryLineBeforeItKept) {
-#ifdef MRV_TEST_UNDER_ASAN
+#ifdef MRV_LEAK_CHECK
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory at "
                   "start-up, so the program cannot start under any address-space limit its heap could meet";
 #endif
