@@ -49,6 +49,8 @@
 #                             e.g. "1 0"
 #   e2e_cursor                the cursor's "COL ROW"
 #   e2e_cursor_shown          1 when the cursor is visible, 0 when hidden
+#   e2e_alternate_on          1 while the terminal shows its alternate
+#                             screen, 0 on its normal one
 #   e2e_pid                   the process id of PROG while it runs (for kill)
 #   e2e_gone PID              true when PID no longer runs: gone, or ended
 #                             and not yet collected by its parent (a zombie;
@@ -173,6 +175,8 @@ e2e_pid() {
 }
 
 e2e_cursor_shown() { _e2e_tmux display-message -t e2e -p '#{cursor_flag}' 2>/dev/null; }
+
+e2e_alternate_on() { _e2e_tmux display-message -t e2e -p '#{alternate_on}' 2>/dev/null; }
 
 # The SGR state of every cell is that of the escapes before it, from the top
 # of the capture on: walk them to the cell asked for.

@@ -67,6 +67,7 @@ fi
 e2e_start -C "$odd" -e "MRV_DRIVES=C=$odd" -- bash -c "$(printf '%q' "$mrv") '*.*' /C; printf AFTER"
 if e2e_wait_row 4 ".TXT"; then
   state="$(tmux_state)"
+  e2e_check "the alternate screen while it runs" "${state##*|}" 1
   e2e_check "the hostile directory is listed by its alias" "$(e2e_row 4 | grep -c '~1')" 1
   e2e_keys F4
   if e2e_wait_text "BROWSE Rel. 2.0"; then
@@ -81,7 +82,7 @@ if e2e_wait_row 4 ".TXT"; then
   fi
   e2e_keys Escape
   e2e_wait_exit 5 >/dev/null
-  e2e_check "title, size and screen after the end" "$(tmux_state)" "$state"
+  e2e_check "title, size and screen after the end" "$(tmux_state)" "${state%|*}|0"
   after_row="$(e2e_screen | grep -n AFTER | cut -d: -f1)"
   after_col="$(e2e_row "${after_row:-1}" | grep -bo AFTER | cut -d: -f1)"
   e2e_check "colours of what follows the program" "$(e2e_colors $((${after_col:-0} + 1)) "${after_row:-1}")" "d d 0"

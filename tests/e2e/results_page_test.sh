@@ -115,7 +115,7 @@ if e2e_wait_row 21 "Directory Name"; then
   e2e_keys Down Escape
   e2e_check "exit code after Esc" "$(e2e_wait_exit)" "1"
   e2e_check "banner after Esc" "$(e2e_row 1 | cut -c1-11)" "     MORVAL"
-  e2e_check "banner colours" "$(e2e_colors 6 1)" "15 0 0"
+  e2e_check "banner given back as a plain line" "$(e2e_colors 6 1)" "d d 0"
 fi
 
 # ---- the bytes of a page flip: Enter on a full page, the next 17 drawn.

@@ -79,9 +79,9 @@ void OnStop(int sig) {
   bool inUse = Term.active && !Term.restored;
   if (inUse) {
     WriteBounded(Term.caps.restore.data(), Term.caps.restore.size());
-    // The shell's lines start on a line of their own, as after the end; the
-    // whole frame on the continue puts the cursor back.
-    if (Term.shownValid && Term.termCol != 1) WriteBounded("\r\n", 2);
+    // The shell's screen and a line of its own, as after the end; the whole
+    // frame on the continue takes the program's screen again.
+    LeaveProgramScreen(false);
     if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
   }
   Term.stopped = 1;
@@ -211,7 +211,7 @@ void RestoreTerminalModes() {
   // for that reader too.
   Term.boundedWrites = true;
   WriteBounded(text.data(), text.size());
-  WriteEndOfLine();
+  LeaveProgramScreen(Term.giveBack);
   if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
 #ifdef MRV_LEAK_CHECK
   LeaveTerminalSignals();

@@ -68,7 +68,7 @@ void RunError(int code, std::source_location where) {
   ConsoleForgetBreak();
   ConWrite(report);
   ConWrite("\r\n");
-  if (!ConsoleHasTerminal()) std::fprintf(stderr, "%s\n", report);
+  if (!ConsoleHasTerminal()) ConsoleErrorLine(report);
   if (code == 203) NoteOutOfMemory();
   EndProgram(code);
 }
