@@ -321,6 +321,7 @@ bool FileSameAs(const BlockFile& a, const BlockFile& b);
 
 // ---------------------------------------------------------------- memory
 
-// Runs `new`; when the heap is exhausted the program ends with run-time error
-// 203.  (Installed at start-up as the new-handler.)
+// From here on, when `new` finds no memory the program ends with run-time
+// error 203, whichever malloc the build links (the program's own operator
+// new asks it and calls the new-handler this installs).
 void InstallHeapGuard();

@@ -9,8 +9,10 @@
 #include "tree/found_entry.h"
 
 struct TreeState {
-  // Every directory path the drive scan found (BuildTree empties it first).
+  // Every directory path the drive scan found (BuildTree empties it first),
+  // and how many it has found so far, roots included (the progress count).
   DirPathTree DirTree;
+  long long DirsFound = 0;
   // The directory being searched, and its find pattern (JoinPath(Dir, Pattern)).
   std::string Dir;
   std::string SearchSpec;
