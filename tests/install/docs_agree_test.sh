@@ -29,16 +29,19 @@ man_text="$(sed 's/\\-/-/g' "$man")"
 man_options_part="$(printf '%s\n' "$man_text" | sed -n '/^\.SH SYNOPSIS/,/^\.SH DRIVES AND NAMES/p')"
 
 help_options="$(printf '%s\n' "$help" | options_in)"
+# Here-strings, not pipes, feed grep -q: with pipefail, a grep that stops at
+# its first match can leave the writer of a long text with SIGPIPE.
+man_options="$(printf '%s\n' "$man_options_part" | options_in)"
 [ -n "$help_options" ]
 check "--help names options" $?
 for option in $help_options; do
-  printf '%s\n' "$man_options_part" | options_in | grep -qxF -- "$option"
+  grep -qxF -- "$option" <<<"$man_options"
   check "man page's options lack $option" $?
   grep -qF -- "\`$option" "$readme" || grep -qF -- " $option" "$readme"
   check "README lacks $option" $?
 done
-for option in $(printf '%s\n' "$man_options_part" | options_in); do
-  printf '%s\n' "$help_options" | grep -qxF -- "$option"
+for option in $man_options; do
+  grep -qxF -- "$option" <<<"$help_options"
   check "the man page names $option, which --help does not" $?
 done
 # The variables the program reads: the sources' getenv("NAME") calls, and
@@ -48,12 +51,12 @@ read_vars="$({
   grep -rhoE 'getenv\("[A-Z_]+"\)' "$src" | sed -E 's/getenv\("(.*)"\)/\1/'
   printf '%s\n' LC_ALL LC_CTYPE LANG
 } | sort -u)"
-printf '%s\n' "$read_vars" | grep -qx MRV_DRIVES
+grep -qx MRV_DRIVES <<<"$read_vars"
 check "no getenv(\"MRV_DRIVES\") found under $src" $?
 man_env="$(printf '%s\n' "$man_text" | sed -n '/^\.SH ENVIRONMENT/,/^\.SH /p' |
   sed -n '/^\.TP/{n;p}' | sed -E 's/^\.[A-Z]+ //' | grep -oE '[A-Z][A-Z_]+' | sort -u)"
 for var in $read_vars; do
-  printf '%s\n' "$man_env" | grep -qxF "$var"
+  grep -qxF "$var" <<<"$man_env"
   check "the man page's ENVIRONMENT lacks $var, which the program reads" $?
 done
 for var in $man_env; do
@@ -61,7 +64,7 @@ for var in $man_env; do
   check "README lacks $var, which the man page's ENVIRONMENT names" $?
 done
 for var in $(printf '%s\n' "$read_vars" "$man_env" | grep '^MRV_' | sort -u); do
-  printf '%s\n' "$help" | grep -qF "$var"
+  grep -qF "$var" <<<"$help"
   check "--help lacks $var" $?
 done
 
@@ -72,7 +75,7 @@ head -1 "$man" | grep -qE '^\.TH MRV 1 "[0-9]{4}-[0-9]{2}-[0-9]{2}" '
 check "man page date is not a date: $(head -1 "$man")" $?
 
 for word in MRV_DRIVES MORVAL.OUT; do
-  printf '%s\n' "$help" | grep -qF "$word" && grep -qF "$word" "$man" && grep -qF "$word" "$readme"
+  grep -qF "$word" <<<"$help" && grep -qF "$word" "$man" && grep -qF "$word" "$readme"
   check "$word is not in all three" $?
 done
 

@@ -36,7 +36,8 @@ man_text="$(zcat "$prefix/share/man/man1/mrv.1.gz")"
 ! printf '%s\n' "$man_text" | grep -q '@[A-Z_]*@'
 check "man page installed unconfigured" $?
 # Roff writes a dash in a path as \-.
-printf '%s\n' "$man_text" | grep -qxF ".I $(printf '%s' "$prefix" | sed 's/-/\\-/g')/share/bash\-completion/completions/mrv"
+# (a here-string: with pipefail, grep -q stopping early can leave a writer SIGPIPE)
+grep -qxF ".I $(printf '%s' "$prefix" | sed 's/-/\\-/g')/share/bash\-completion/completions/mrv" <<<"$man_text"
 check "man page's FILES does not name the completion under $prefix" $?
 
 echo "cmake --install: $passed passed, $failed failed"
