@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_incomplete.h"
 #include "platform/dos/dos_notes.h"
+#include "platform/dos/dos_readahead.h"
 #include "platform/dos/dos_state.h"
 
 namespace {

@@ -631,13 +631,6 @@ bool ResolveForCreate(std::string_view dosName, HostTarget& out, int& code) {
   return ResolveName(dosName, true, out, code);
 }
 
-void ForgetNames() {
-  ForgetReadAhead();
-  unsigned next = Names.generation + 1;
-  Names = DosNamesState{};
-  Names.generation = next;
-}
-
 std::string DosPathOf(const HostDir& dir) {
   std::vector<const HostDir*> chain;
   for (const HostDir* d = &dir; d->parent; d = d->parent) chain.push_back(d);

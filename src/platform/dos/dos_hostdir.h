@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/dos/dos_names.h"
-#include "platform/dos/dos_readahead.h"
 
 // A directory's listing as read by one find, kept for the next find of the
 // same directory, in one block: the change epoch it was read in and the

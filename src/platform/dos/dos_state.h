@@ -44,9 +44,6 @@ std::string HostJoin(std::string_view root, std::string_view rest);
 // at blanks and control codes.
 void SetCommandTail(const std::vector<std::string>& args);
 
-// Forgets every name seen and every cached directory (a new run's tables).
-void ForgetNames();
-
 // The pending I/O code, without clearing it.
 int PendingIoCode();
 
