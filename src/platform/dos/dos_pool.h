@@ -47,6 +47,8 @@ struct Sleeper {
   int index = 0;       // the worker's number, from 0
 };
 
+// The pool: its queues, its workers and what they are allowed to do.
+// The queues and counts are under `lock`; the atomics are read without it.
 struct Pool {
   std::mutex lock;
   std::condition_variable idle;  // no worker runs a job
