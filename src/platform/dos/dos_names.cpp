@@ -57,18 +57,39 @@ std::size_t HashText(std::string_view key) {
     h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
   }
+  // The last bytes: two loads that may overlap (the length is hashed too,
+  // so "AB" and "ABAB" do not meet), else byte by byte for under four.
   uint64_t rest = 0;
-  for (std::size_t i = 0; i < n; ++i) rest |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  if (n >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    rest = low | static_cast<uint64_t>(high) << 32;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) rest |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
   h = (h ^ rest) * 0x94D049BB133111EBull;
   return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// True when no byte of `s` has its top bit set, eight bytes at a time.
+bool IsPlainAscii(std::string_view s) {
+  const char* p = s.data();
+  std::size_t n = s.size();
+  uint64_t seen = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    seen |= word;
+  }
+  for (; n > 0; ++p, --n) seen |= static_cast<unsigned char>(*p);
+  return (seen & 0x8080808080808080ull) == 0;
 }
 
 // The upper-cased 8.3 form of a plain ASCII host name, in one pass; false
 // when the name is no valid 8.3 name (or not plain ASCII: `ascii` false).
 bool AsciiShortForm(std::string_view host, ShortName& out, bool& ascii) {
-  ascii = true;
-  for (char c : host)
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  ascii = IsPlainAscii(host);
   if (!ascii || host.empty() || host.size() > 12) return false;
   std::size_t dot = std::string_view::npos;
   for (std::size_t i = 0; i < host.size(); ++i) {
@@ -198,28 +219,34 @@ ShortName MakeAlias(std::string_view cp437Name, unsigned n) {
   const std::size_t room = 8 - tailLen;
   // Leading blanks and dots are dropped; the basis is taken from the
   // characters before the first dot, the extension from those after the
-  // last one, blanks left out of both.
+  // last one, blanks left out of both.  Each byte is written where it goes
+  // and the length moves on past it unless it is a blank: no branch per
+  // byte (bytes past the length are no part of the name).
   const char* at = cp437Name.data();
   const char* end = at + cp437Name.size();
   while (at < end && (*at == ' ' || *at == '.')) ++at;
+  const char* firstDot = static_cast<const char*>(std::memchr(at, '.', static_cast<std::size_t>(end - at)));
+  const char* basisEnd = firstDot ? firstDot : end;
   ShortName out;
   std::size_t len = 0;
-  for (const char* p = at; p < end && *p != '.' && len < room; ++p)
-    if (*p != ' ') out.text[len++] = kShortChars.alias[static_cast<unsigned char>(*p)];
+  for (const char* p = at; p < basisEnd && len < room; ++p) {
+    out.text[len] = kShortChars.alias[static_cast<unsigned char>(*p)];
+    len += *p != ' ';
+  }
   if (len == 0) out.text[len++] = '_';
   std::memcpy(out.text + len, tail + tailStart, tailLen);
   len += tailLen;
-  const char* lastDot = end;
-  while (lastDot > at && lastDot[-1] != '.') --lastDot;
-  if (lastDot > at) {
-    // lastDot is just past the last dot.
+  if (firstDot) {
+    const char* lastDot = static_cast<const char*>(::memrchr(firstDot, '.', static_cast<std::size_t>(end - firstDot)));
+    // After the basis (at most 8) come the dot and up to three characters.
     std::size_t extLen = 0;
-    char ext[3];
-    for (const char* p = lastDot; p < end && extLen < sizeof ext; ++p)
-      if (*p != ' ') ext[extLen++] = kShortChars.alias[static_cast<unsigned char>(*p)];
+    for (const char* p = lastDot + 1; p < end && extLen < 3; ++p) {
+      out.text[len + 1 + extLen] = kShortChars.alias[static_cast<unsigned char>(*p)];
+      extLen += *p != ' ';
+    }
     if (extLen > 0) {
-      out.text[len++] = '.';
-      for (std::size_t i = 0; i < extLen; ++i) out.text[len++] = ext[i];
+      out.text[len] = '.';
+      len += 1 + extLen;
     }
   }
   out.len = static_cast<uint8_t>(len);
