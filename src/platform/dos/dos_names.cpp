@@ -219,34 +219,28 @@ ShortName MakeAlias(std::string_view cp437Name, unsigned n) {
   const std::size_t room = 8 - tailLen;
   // Leading blanks and dots are dropped; the basis is taken from the
   // characters before the first dot, the extension from those after the
-  // last one, blanks left out of both.  Each byte is written where it goes
-  // and the length moves on past it unless it is a blank: no branch per
-  // byte (bytes past the length are no part of the name).
+  // last one, blanks left out of both.
   const char* at = cp437Name.data();
   const char* end = at + cp437Name.size();
   while (at < end && (*at == ' ' || *at == '.')) ++at;
-  const char* firstDot = static_cast<const char*>(std::memchr(at, '.', static_cast<std::size_t>(end - at)));
-  const char* basisEnd = firstDot ? firstDot : end;
   ShortName out;
   std::size_t len = 0;
-  for (const char* p = at; p < basisEnd && len < room; ++p) {
-    out.text[len] = kShortChars.alias[static_cast<unsigned char>(*p)];
-    len += *p != ' ';
-  }
+  for (const char* p = at; p < end && *p != '.' && len < room; ++p)
+    if (*p != ' ') out.text[len++] = kShortChars.alias[static_cast<unsigned char>(*p)];
   if (len == 0) out.text[len++] = '_';
   std::memcpy(out.text + len, tail + tailStart, tailLen);
   len += tailLen;
-  if (firstDot) {
-    const char* lastDot = static_cast<const char*>(::memrchr(firstDot, '.', static_cast<std::size_t>(end - firstDot)));
-    // After the basis (at most 8) come the dot and up to three characters.
+  const char* lastDot = end;
+  while (lastDot > at && lastDot[-1] != '.') --lastDot;
+  if (lastDot > at) {
+    // lastDot is just past the last dot.
     std::size_t extLen = 0;
-    for (const char* p = lastDot + 1; p < end && extLen < 3; ++p) {
-      out.text[len + 1 + extLen] = kShortChars.alias[static_cast<unsigned char>(*p)];
-      extLen += *p != ' ';
-    }
+    char ext[3];
+    for (const char* p = lastDot; p < end && extLen < sizeof ext; ++p)
+      if (*p != ' ') ext[extLen++] = kShortChars.alias[static_cast<unsigned char>(*p)];
     if (extLen > 0) {
-      out.text[len] = '.';
-      len += 1 + extLen;
+      out.text[len++] = '.';
+      for (std::size_t i = 0; i < extLen; ++i) out.text[len++] = ext[i];
     }
   }
   out.len = static_cast<uint8_t>(len);
