@@ -27,9 +27,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (args.size() > 64) args.resize(64);
   const ListRequest r = ReadListRequest(args);
   const ListRequest again = ReadListRequest(args);
-  FUZZ_CHECK(again.listing == r.listing && again.nulEnds == r.nulEnds && again.pattern == r.pattern &&
-                 again.optionA == r.optionA && again.error == r.error,
+  FUZZ_CHECK(again.answer == r.answer && again.listing == r.listing && again.nulEnds == r.nulEnds &&
+                 again.pattern == r.pattern && again.optionA == r.optionA && again.error == r.error,
              "two readings differ");
+
+  // --help, -h or --version before a "--" answers at once, with nothing else.
+  bool answers = false;
+  for (const std::string& a : args) {
+    if (a == "--") break;
+    answers |= a == "--help" || a == "-h" || a == "--version";
+  }
+  FUZZ_CHECK(answers == (r.answer != CommandAnswer::None), "answer %d for words that answer %d",
+             static_cast<int>(r.answer), answers);
+  if (answers) {
+    FUZZ_CHECK(!r.listing && r.error.empty() && r.pattern.empty() && r.optionA.empty(), "an answer with run fields");
+    return 0;
+  }
+
+  // A first word starting with "--" that is no option of ours is bad usage.
+  const bool unknownFirst = !args.empty() && args[0].rfind("--", 0) == 0 && args[0] != "--" &&
+                            args[0] != "--list" && args[0] != "--null";
+  if (unknownFirst) {
+    FUZZ_CHECK(!r.listing && r.error.rfind("mrv: ", 0) == 0 && Printable(r.error), "unknown first word: %s",
+               fuzz::Shown(r.error).c_str());
+    return 0;
+  }
 
   // Without --list, -l, -0 or --null before a "--" the words are a DOS run's.
   bool asks = false;

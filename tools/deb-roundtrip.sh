@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The Debian package, end to end: configures a build of its own without
 # GoogleTest (which must build mrv alone and say so), packs it with
-# `cpack -G DEB`, installs the package with apt-get, runs the installed mrv
+# `cpack -G DEB`, has lintian check it (any error fails; warnings are
+# shown), installs the package with apt-get, runs the installed mrv
 # (--version against the package's version, a report run on a scratch drive),
-# looks for the man page and the bash completion, then removes the package
-# and checks that its files are gone.  Needs root (or sudo) for apt-get.
+# looks for the man page and the bash completion where man and bash-completion
+# find them, then removes the package and checks that its files are gone.
+# Needs root (or sudo) for apt-get.
 # usage: tools/deb-roundtrip.sh
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -56,9 +58,13 @@ deb="$(ls "$work"/build/"$package"_*.deb 2>/dev/null | head -1)"
 check "no package built" $?
 [ -n "$deb" ] || finish
 echo "$(basename "$deb")"
+# The package's version is the release and the packaging's revision (2.1-1).
 version="$(dpkg-deb -f "$deb" Version)"
+release="${version%-*}"
 contents="$(dpkg-deb -c "$deb")"
-for file in ./usr/bin/mrv ./usr/share/man/man1/mrv.1 ./usr/share/bash-completion/completions/mrv; do
+files=(./usr/bin/mrv ./usr/share/man/man1/mrv.1.gz ./usr/share/bash-completion/completions/mrv
+  ./usr/share/doc/morval/copyright ./usr/share/doc/morval/changelog.Debian.gz)
+for file in "${files[@]}"; do
   printf '%s\n' "$contents" | grep -qE " $file\$"
   check "package lacks $file" $?
 done
@@ -66,6 +72,12 @@ done
 check "description holds a list separator: $(dpkg-deb -f "$deb" Description)" $?
 dpkg-deb -f "$deb" Depends | grep -q libtinfo
 check "package does not depend on libtinfo: $(dpkg-deb -f "$deb" Depends)" $?
+
+echo "== lintian"
+lintian "$deb" >"$work/lintian.log" 2>&1
+grep -v '^running with root privileges' "$work/lintian.log"
+! grep -q '^E: ' "$work/lintian.log"
+check "lintian finds errors" $?
 
 echo "== install"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/install.log" 2>&1
@@ -77,7 +89,7 @@ check "package not installed" $((1 - installed))
 mrv=/usr/bin/mrv
 [ "$(command -v mrv)" = "$mrv" ]
 check "mrv on PATH is $(command -v mrv), not $mrv" $?
-[ "$("$mrv" --version)" = "MORVAL (mrv) version $version" ]
+[ "$("$mrv" --version)" = "MORVAL (mrv) version $release" ]
 check "mrv --version printed '$("$mrv" --version)', package version $version" $?
 
 # A report run on a scratch drive: MORVAL.OUT holds the one match.
@@ -91,18 +103,23 @@ cmp -s "$work/expected" "$work/w/MORVAL.OUT"
 check "MORVAL.OUT differs: $(od -c "$work/w/MORVAL.OUT" 2>&1 | head -5)" $?
 
 if command -v man >/dev/null; then
-  [ "$(man -w mrv 2>/dev/null)" = /usr/share/man/man1/mrv.1 ]
+  [ "$(man -w mrv 2>/dev/null)" = /usr/share/man/man1/mrv.1.gz ]
   check "man -w mrv: $(man -w mrv 2>&1)" $?
 fi
 bash -c '. /usr/share/bash-completion/completions/mrv && complete -p mrv' 2>&1 | grep -qx 'complete -F _mrv mrv'
 check "the installed completion does not register for mrv" $?
+# bash-completion itself finds it by the command's name, as on the first Tab.
+bash -c '. /usr/share/bash-completion/bash_completion && __load_completion mrv && complete -p mrv' 2>&1 |
+  grep -qx 'complete -F _mrv mrv'
+check "bash-completion does not find the installed completion" $?
 
 echo "== remove"
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package" >"$work/remove.log" 2>&1
 check "apt-get remove failed: $(cat "$work/remove.log")" $?
 dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed' && still=1 || { still=0; installed=0; }
 check "package still installed after remove" "$still"
-for file in /usr/bin/mrv /usr/share/man/man1/mrv.1 /usr/share/bash-completion/completions/mrv; do
+for file in "${files[@]}"; do
+  file="${file#.}"
   [ ! -e "$file" ]
   check "$file left after remove" $?
 done

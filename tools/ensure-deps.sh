@@ -6,7 +6,9 @@
 #            ncurses' terminfo library, mimalloc (mrv.sh)
 #   (none)   that, and what the tests take: GoogleTest, tmux, python3
 #   --fuzz   that, and clang with libFuzzer for the fuzz targets
-#   --deb    that, and dpkg-dev and file, which cpack's DEB generator uses
+#   --deb    that, dpkg-dev and file, which cpack's DEB generator uses,
+#            lintian, which checks the package, and bash-completion, which
+#            must find the package's completion
 # Uses apt-get, as root or through sudo.
 set -euo pipefail
 
@@ -38,6 +40,8 @@ fi
 if [ "$deb" = 1 ]; then
   command -v dpkg-shlibdeps >/dev/null || missing+=(dpkg-dev)
   command -v file >/dev/null || missing+=(file)
+  command -v lintian >/dev/null || missing+=(lintian)
+  [ -f /usr/share/bash-completion/bash_completion ] || missing+=(bash-completion)
 fi
 
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -18,15 +18,8 @@ runs="${1:-7}"
 build="$here/build-list-release"
 trees="${TMPDIR:-/tmp}/mrv-bench"
 
-if [ -n "${MRV:-}" ]; then
-  mrv="$MRV"  # another build, to compare with
-else
-  cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DMRV_TESTS=OFF >/dev/null
-  cmake --build "$build" --target mrv -j"$(nproc)" >/dev/null
-  mrv="$build/mrv"
-fi
-
 . "$here/bench/lib.sh"
+mrv="$(release_mrv "$build")"
 
 make_flat() {
   if [ ! -f "$trees/flat50k.done" ]; then

@@ -13,9 +13,12 @@ extension of letters and digits, which find matches as -iname '*.ext'
 (the short name's extension is the text after the last dot).
 
 Names differ (the report shows 8.3 short names), so the two sides are
-compared as multisets of (depth of the directory, size of the file).  Prints
-the counts and exits 0 when they agree, 1 with the first differences when
-they do not.
+compared as multisets of (depth of the directory, size of the file).  find
+walks the tree before and after mrv: every file both walks list must be in
+the report, and no file neither lists; a file that appeared or vanished
+between them (packages being installed) may be in the report or not.
+Prints the counts and exits 0 when they agree, 1 with the first differences
+when they do not.
 
 With --same, runs two builds of mrv (say the one before a change and the
 one after) with the same PATTERN on ROOT and compares their MORVAL.OUT byte
@@ -72,21 +75,51 @@ def report_side(mrv, root, pattern):
 
 
 def find_side(root, pattern):
-    command = ["find", root, "-maxdepth", "13", "(", "-name", ".*", "-type", "d", "-prune", ")", "-o",
-               "(", "-type", "f", "-o", "-xtype", "f", ")"]
-    if pattern != "*.*":
-        command += ["-iname", pattern.lower()]
-    command += ["-print0"]
+    """The (depth, size) of every file find lists, its size taken as it lists
+    it: a file gone a moment later is counted as it was, not lost."""
+    command = ["find", root, "-maxdepth", "13", "(", "-name", ".*", "-type", "d", "-prune", ")", "-o"]
+    name = [] if pattern == "*.*" else ["-iname", pattern.lower()]
+    # Regular files with their size; links to regular files by path, the
+    # size read through the link here.
+    command += ["(", "-type", "f"] + name + ["-printf", "f %d %s\\0", ")", "-o",
+                "(", "-type", "l", "-xtype", "f"] + name + ["-printf", "l %d %p\\0", ")"]
     listed = subprocess.run(command, stdout=subprocess.PIPE, check=True).stdout
     found = collections.Counter()
-    base = root.rstrip("/").count("/")
-    for path in listed.split(b"\0"):
-        if not path:
+    for entry in listed.split(b"\0"):
+        if not entry:
             continue
-        size = os.stat(path).st_size
+        kind, depth, rest = entry.split(b" ", 2)
+        if kind == b"f":
+            size = int(rest)
+        else:
+            try:
+                size = os.stat(rest).st_size
+            except OSError:
+                continue  # the link or its file went away since find saw it
         if size > 0:
-            found[(path.count(b"/") - base - 1, size)] += 1
+            found[(int(depth) - 1, size)] += 1
     return found
+
+
+def crosscheck(mrv, root, pattern):
+    # find walks the tree before and after mrv does.  A file that is there
+    # for both walks must be in the report; the report may hold no file that
+    # neither walk saw.  What came or went between the two (a package being
+    # installed into /usr) may be in the report or not.
+    before = find_side(root, pattern)
+    mine = report_side(mrv, root, pattern)
+    after = find_side(root, pattern)
+    kept, seen = before & after, before | after
+    print("%s under %s: mrv %d matches, find %d before and %d after" %
+          (pattern, root, sum(mine.values()), sum(before.values()), sum(after.values())))
+    missing, extra = kept - mine, mine - seen
+    if not missing and not extra:
+        changed = sum((seen - kept).values())
+        print("same multiset of (depth, size)" + (" (%d changed between the walks)" % changed if changed else ""))
+        return 0
+    print("only in the report:", list(extra.items())[:10])
+    print("only in find:", list(missing.items())[:10])
+    return 1
 
 
 def main():
@@ -99,13 +132,11 @@ def main():
     pattern = sys.argv[3] if len(sys.argv) == 4 else "*.*"
     if pattern != "*.*" and not re.fullmatch(r"\*\.[A-Za-z0-9]{1,3}", pattern):
         sys.exit("pattern must be *.* or *.EXT")
-    mine, theirs = report_side(mrv, root, pattern), find_side(root, pattern)
-    print("%s under %s: mrv %d matches, find %d" % (pattern, root, sum(mine.values()), sum(theirs.values())))
-    if mine == theirs:
-        print("same multiset of (depth, size)")
-        return 0
-    print("only in the report:", list((mine - theirs).items())[:10])
-    print("only in find:", list((theirs - mine).items())[:10])
+    # A file that came and went within mrv's walk alone is seen by neither
+    # find: a difference counts only when three tries in a row show one.
+    for _ in range(3):
+        if crosscheck(mrv, root, pattern) == 0:
+            return 0
     return 1
 
 

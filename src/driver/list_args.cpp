@@ -1,4 +1,4 @@
-// The command line of a host path listing.
+// The command line: the words that answer at once, and a host path listing.
 #include "driver/list_args.h"
 
 #include <string_view>
@@ -31,6 +31,24 @@ bool ReadOption(std::string_view word, ListOption& out) {
   return true;
 }
 
+// The answer of the first --help, -h or --version before a "--".
+CommandAnswer FirstAnswer(const std::vector<std::string>& args) {
+  for (const std::string& word : args) {
+    if (word == "--") break;
+    if (word == "--help" || word == "-h") return CommandAnswer::Usage;
+    if (word == "--version") return CommandAnswer::Version;
+  }
+  return CommandAnswer::None;
+}
+
+// A first word that looks like a long option of ours and is none.
+bool IsUnknownLongOption(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  const std::string& word = args[0];
+  ListOption ignored;
+  return word.rfind("--", 0) == 0 && word != "--" && !ReadOption(word, ignored);
+}
+
 bool AsksForListing(const std::vector<std::string>& args) {
   for (const std::string& word : args) {
     if (word == "--") return false;
@@ -52,10 +70,18 @@ bool IsOneWord(std::string_view word) {
 std::string Quoted(std::string_view word) { return "'" + Printable(word) + "'"; }
 
 constexpr const char* kSeeHelp = " (see mrv --help)";
+
+std::string UnknownOption(std::string_view word) { return "mrv: unknown option " + Quoted(word) + kSeeHelp; }
 }  // namespace
 
 ListRequest ReadListRequest(const std::vector<std::string>& args) {
   ListRequest request;
+  request.answer = FirstAnswer(args);
+  if (request.answer != CommandAnswer::None) return request;
+  if (IsUnknownLongOption(args)) {
+    request.error = UnknownOption(args[0]);
+    return request;
+  }
   if (!AsksForListing(args)) return request;
   request.listing = true;
   ListOption options;
@@ -67,7 +93,7 @@ ListRequest ReadListRequest(const std::vector<std::string>& args) {
     } else if (!optionsEnded && ReadOption(word, options)) {
       continue;
     } else if (!optionsEnded && word.size() > 1 && word[0] == '-') {
-      request.error = "mrv: unknown option " + Quoted(word) + kSeeHelp;
+      request.error = UnknownOption(word);
       return request;
     } else {
       words.push_back(word);

@@ -2,7 +2,6 @@
 #include "driver/run.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,14 +13,10 @@
 #include "platform/dos.h"
 
 namespace {
-// A host path listing: bad usage ends with exit code 2 before anything is
-// searched; else the search runs headless, as a DOS run of the pattern and
-// the drive option, with the paths on the standard output.
+// A host path listing: the search runs headless, as a DOS run of the
+// pattern and the drive option, with the paths on the standard output (in
+// the printable form when that is a terminal, so no name can act on it).
 [[noreturn]] void RunListRequest(const char* program, const ListRequest& request) {
-  if (!request.error.empty()) {
-    AddEndNote(request.error);
-    EndProgram(2);
-  }
   std::vector<std::string> words = {program, request.pattern};
   if (!request.optionA.empty()) words.push_back(request.optionA);
   std::vector<char*> argv;
@@ -31,21 +26,23 @@ namespace {
   InstallHeapGuard();
   Run.Listing = true;
   Run.ListEnd = request.nulEnds ? '\0' : '\n';
+  Run.ListPrintable = StandardOutputIsTerminal();
   BindStandardOutput(Run.ListOut);
   RunSequence();
 }
 }  // namespace
 
 int RunMorval(int argc, char** argv) {
-  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::fputs(VersionText().c_str(), stdout);
-    return 0;
-  }
   ListRequest request = ReadListRequest(std::vector<std::string>(argv + 1, argv + argc));
+  if (request.answer != CommandAnswer::None) {
+    std::fputs((request.answer == CommandAnswer::Usage ? UsageText() : VersionText()).c_str(), stdout);
+    return 0;
+  }
+  if (!request.error.empty()) {
+    // Bad usage ends with exit code 2 before anything is searched.
+    AddEndNote(request.error);
+    EndProgram(2);
+  }
   if (request.listing) RunListRequest(argv[0], request);
   DosStart(argc, argv);
   ConsoleOpen(RunNeedsScreen());

@@ -139,6 +139,7 @@ void RunSearch() {
   Tree.ListMode = Run.Listing;
   Tree.List = &Run.ListOut;
   Tree.ListEnd = Run.ListEnd;
+  Tree.ListPrintable = Run.ListPrintable;
   if (ArgText(2) == ",") {
     Tree.Dir = Run.StartDir;
     Tree.SearchSpec = JoinPath(Tree.Dir, Tree.Pattern);

@@ -13,9 +13,11 @@ struct RunState {
   std::string ReportPath;  // full DOS name of MORVAL.OUT
   TextFile ReportFile;     // open for writing in report mode, before the search to the end
   // A host path listing (--list): the paths go to ListOut (bound by the
-  // caller, normally to the standard output), each ended by ListEnd.
+  // caller, normally to the standard output), each ended by ListEnd, in
+  // the printable form when ListPrintable (the output is a terminal).
   bool Listing = false;
   char ListEnd = '\n';
+  bool ListPrintable = false;
   TextFile ListOut;
 };
 

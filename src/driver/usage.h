@@ -4,8 +4,9 @@
 #include <string>
 
 // A short usage page: the command lines (a DOS run and --list), the options,
-// MRV_DRIVES, quoting the pattern for the shell, an xargs example, the notes
-// on standard error, the exit codes.  Ends with a line end.
+// MRV_DRIVES and MRV_THREADS, quoting the pattern for the shell, an xargs
+// example, the list's keys, the notes on standard error, the exit codes.  Ends with a line
+// end.
 std::string UsageText();
 
 // "MORVAL (mrv) version " with the project's release number, and a line end.

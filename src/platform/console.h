@@ -7,10 +7,23 @@
 // changed: when the program waits (key read, key-waiting test, Pause, tone),
 // at the end, and, while long work writes, no later than 50 ms after a
 // change (also when the work then goes on without a console call).  The
-// terminal is described by terminfo; the normal screen is used, so what the
-// program leaves on it stays after the end.
+// terminal is described by terminfo.  Where it has an alternate screen
+// (smcup/rmcup: xterm, tmux, screen ...), the first frame enters it, so the
+// user's own screen stays as it was; at the end (ConsoleRestore) the console
+// leaves it, and what the program left on its screen is written below the
+// user's command as plain lines: every row from the first to the last that
+// shows a character, trailing blanks cut, or "^C" alone after an end by
+// Ctrl-Break.  Without one (vt100, linux), the normal screen is used and
+// what the program leaves on it stays after the end.
 // Without a terminal the console runs headless: the same screen, keys from
 // standard input (or from a test's script), nothing shown.
+//
+// One writer: the presenter remembers what the terminal shows (cells,
+// colours, cursor) and sends only differences, so any byte that reaches the
+// terminal another way garbles the screen.  While the console is open, every
+// byte for the terminal (the screen, the bell, the progress count, a
+// message on standard error) goes through this header; the notes for
+// standard error are written after ConsoleRestore (EndProgram does so).
 //
 // Positions are column first, then row, both counted from 1.
 #pragma once
@@ -64,11 +77,15 @@ bool ConsoleHasTerminal();
 // this itself at every wait; EndProgram calls it before the end.
 void ConsolePresent();
 
-// Restores the terminal's modes and shows its cursor, leaving the shell's
-// cursor where the program's cursor was, or at the start of the next line
-// when that was past column 1, so the shell's prompt gets a line of its own.
-// Safe to call more than once and from a signal handler's path.  EndProgram
-// calls it.
+// Restores the terminal's modes and shows its cursor, and gives the shell a
+// line of its own below everything drawn: on the alternate screen, the
+// user's screen back with the program's last text below the command (see
+// above); on the normal screen, the cursor where the program's cursor was
+// when no row below it shows a character (at the start of the next line
+// when it was past column 1), else at column 1 below the last such row.
+// A progress count on standard error is blanked.  Safe to call more than
+// once and from a signal handler's path (a signal's end writes no text
+// back).  EndProgram calls it.
 void ConsoleRestore();
 
 // ---------------------------------------------------------------- screen
@@ -139,6 +156,35 @@ bool ConsoleIsForTest();
 // terminal asked for it (a resize, the continue after Ctrl-Z).  Costs a
 // flag test otherwise.
 void ConsolePoll();
+
+// ---------------------------------------------------------------- progress
+
+// Where a progress count goes: on the screen from (col, row) on, in the
+// colour attribute `attr` (as a Cell's); `label` goes before the digits on
+// standard error.
+struct CountPlace {
+  int col = 1;
+  int row = 1;
+  uint8_t attr = 0x07;
+  std::string_view label;
+};
+
+// The progress of long work as a count of what it has done so far (the
+// directories a scan has found): shown at once at the first call, then at
+// most five times a second by the console's clock; a call in between costs
+// a clock reading.  With a terminal, the digits stand on the screen at
+// `place` over the cells there; headless with standard error a terminal (a
+// run that draws nothing), the label and the digits stand on standard
+// error's line; else nothing.  Nothing in tests.
+void ConsoleShowCount(long long count, const CountPlace& place);
+// Takes the count away: the cells under it on the screen as they were
+// before, the line on standard error blanked.  Nothing when none is shown.
+void ConsoleEndCount();
+
+// A line for standard error while the console is open and shows no screen
+// (the run-time error report of a headless run): the count is taken away
+// first, so the line stands alone.  Uses no heap.
+void ConsoleErrorLine(std::string_view line);
 
 // ---------------------------------------------------------------- sound, time
 

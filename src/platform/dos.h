@@ -96,6 +96,11 @@ std::string Printable(std::string_view s);
 // one host text.
 std::string PrintableCp437(std::string_view s);
 
+// The run's result is incomplete (something that matched, or a directory,
+// was left out and named in an end note): EndProgram then ends with exit
+// code 99 where it would end with 0.  Holds for the rest of the run.
+void MarkResultIncomplete();
+
 // The lines EndProgram writes on standard error, in their order (tests).
 std::vector<std::string> EndNoteLines();
 
@@ -196,6 +201,8 @@ struct TextFile {
 void TextBind(TextFile& f, std::string_view name);
 // Binds the file to the console: writes go to the screen at the cursor.
 void BindConsole(TextFile& f);
+// True when the process's standard output is a terminal.
+bool StandardOutputIsTerminal();
 // Binds the file to the process's standard output: TextCreate opens it for
 // writing (nothing is emptied), writes go out as bytes, buffered until the
 // buffer is full, TextClose or the end of the program; TextClose leaves the
@@ -302,6 +309,7 @@ bool FileSameAs(const BlockFile& a, const BlockFile& b);
 
 // ---------------------------------------------------------------- memory
 
-// Runs `new`; when the heap is exhausted the program ends with run-time error
-// 203.  (Installed at start-up as the new-handler.)
+// From here on, when `new` finds no memory the program ends with run-time
+// error 203, whichever malloc the build links (the program's own operator
+// new asks it and calls the new-handler this installs).
 void InstallHeapGuard();

@@ -1,6 +1,9 @@
 // The directory search and the hand-over of each match.
 #include "tree/dir_search.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/dos.h"
 #include "results/results.h"
 #include "toolkit/bounded.h"
@@ -8,22 +11,31 @@
 #include "tree/entry_format.h"
 #include "tree/tree_state.h"
 
-
 namespace {
 constexpr uint16_t kSearchMask = 63;  // every entry: hidden, system, label, directories
 
+bool HoldsLineEnd(std::string_view path) { return path.find_first_of("\n\r") != std::string_view::npos; }
+
 // The host path of the entry, from its DOS path whole (a path beyond 255
-// characters is not cut: a cut one could name another file).
+// characters is not cut: a cut one could name another file).  One a line, a
+// path holding a line end would read as other paths: it is left out and
+// named at the end, and the result is marked incomplete.
 void ListHostPath(const DirEntryRec& rec) {
   std::string host = HostPathOfName(JoinPath(Tree.Dir, rec.name));
   if (host.empty()) {
     IoCode();  // gone since the find: there is nothing to name
     return;
   }
+  ++Tree.Listed;
+  if (Tree.ListEnd == '\n' && HoldsLineEnd(host)) {
+    AddEndNote("mrv: " + Printable(host) + ": left out: the path holds a line end (-0 lists it)");
+    MarkResultIncomplete();
+    return;
+  }
+  if (Tree.ListPrintable) host = Printable(host);
   host += Tree.ListEnd;
   TextWrite(*Tree.List, host);
   IoCheck();
-  ++Tree.Listed;
 }
 }  // namespace
 

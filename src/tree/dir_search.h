@@ -22,5 +22,7 @@ void SearchDir();
 // Formats the entry just found into Tree.Found and passes it on: a report
 // line to *Tree.Report (then the run-time I/O check) in report mode, its
 // host path to *Tree.List in list mode (an entry gone since the find is
-// passed over), else AddResultRow.
+// passed over; with line ends, a path holding LF or CR is not written but
+// named in an end note, and the result marked incomplete), else
+// AddResultRow.
 void EmitEntry(const DirEntryRec& rec);

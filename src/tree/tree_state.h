@@ -9,8 +9,10 @@
 #include "tree/found_entry.h"
 
 struct TreeState {
-  // Every directory path the drive scan found (BuildTree empties it first).
+  // Every directory path the drive scan found (BuildTree empties it first),
+  // and how many it has found so far, roots included (the progress count).
   DirPathTree DirTree;
+  long long DirsFound = 0;
   // The directory being searched, and its find pattern (JoinPath(Dir, Pattern)).
   std::string Dir;
   std::string SearchSpec;
@@ -24,11 +26,14 @@ struct TreeState {
   bool ReportMode = false;
   TextFile* Report = nullptr;
   // With ListMode (and not ReportMode), EmitEntry writes the host path of
-  // each match to *List (created by the run), followed by ListEnd, and
-  // counts it in Listed.
+  // each match to *List (created by the run), followed by ListEnd, in the
+  // printable form when ListPrintable, and counts it in Listed.  With line
+  // ends a path holding a line end is left out and named at the end (still
+  // counted: it matched).
   bool ListMode = false;
   TextFile* List = nullptr;
   char ListEnd = '\n';
+  bool ListPrintable = false;
   long long Listed = 0;
 };
 

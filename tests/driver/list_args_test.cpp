@@ -1,5 +1,6 @@
-// The command line of a host path listing: which words ask for it, its
-// options wherever they stand, and every kind of bad usage.
+// The command line: --help and --version wherever they stand, a first word
+// that looks like an option of ours and is none, which words ask for a host
+// path listing, its options wherever they stand, and every kind of bad usage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,7 +55,14 @@ TEST(ListArgs, WordsOptionsAndBadUsage) {
       {{"-l", "*.TXT", "/C", "/D"}, true, false, "", "", "at most one drive option, not '/D'"},
       {{"-l", "-x", "*.TXT"}, true, false, "", "", "unknown option '-x'"},
       {{"-l", "-l1", "*.TXT"}, true, false, "", "", "unknown option '-l1'"},
-      {{"-l", "--help"}, true, false, "", "", "unknown option '--help'"},
+      // A first word that looks like an option of ours and is none.
+      {{"--bogus"}, false, false, "", "", "unknown option '--bogus'"},
+      {{"--bogus", "*.TXT", "/C"}, false, false, "", "", "unknown option '--bogus'"},
+      {{"--lis", "--list", "X"}, false, false, "", "", "unknown option '--lis'"},
+      {{"---"}, false, false, "", "", "unknown option '---'"},
+      {{"--\x1b]2;x\x07"}, false, false, "", "", "unknown option '--\\x1B]2;x\\x07'"},
+      {{"*.TXT", "--bogus"}, false, false, "", "", nullptr},  // not the first word: a DOS run's option A
+      {{"-l", "--", "--help"}, true, false, "--help", "", nullptr},  // after "--": a pattern
       {{"--list", "--lis", "X"}, true, false, "", "", "unknown option '--lis'"},
       {{"-l", ""}, true, false, "", "", "'' is not one word"},
       {{"-l", "A B"}, true, false, "", "", "'A B' is not one word"},
@@ -63,6 +71,7 @@ TEST(ListArgs, WordsOptionsAndBadUsage) {
   };
   for (const Case& c : cases) {
     ListRequest r = ReadListRequest(c.args);
+    EXPECT_EQ(r.answer, CommandAnswer::None) << Shown(c.args);
     EXPECT_EQ(r.listing, c.listing) << Shown(c.args);
     if (c.error) {
       EXPECT_NE(r.error.find(c.error), std::string::npos) << Shown(c.args) << ": " << r.error;
@@ -76,6 +85,33 @@ TEST(ListArgs, WordsOptionsAndBadUsage) {
     EXPECT_EQ(r.pattern, c.pattern) << Shown(c.args);
     EXPECT_EQ(r.optionA, c.optionA) << Shown(c.args);
   }
+}
+
+// --help (-h) and --version answer wherever they stand before a "--",
+// whatever the other words are; the first of them wins.
+TEST(ListArgs, HelpAndVersionAnswerAnywhereAmongTheOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    CommandAnswer answer;
+  };
+  const Case cases[] = {
+      {{"--help"}, CommandAnswer::Usage},
+      {{"-h"}, CommandAnswer::Usage},
+      {{"--version"}, CommandAnswer::Version},
+      {{"--list", "--help"}, CommandAnswer::Usage},
+      {{"-l", "*.TXT", "/C", "-h"}, CommandAnswer::Usage},
+      {{"*.TXT", "/C", "--help"}, CommandAnswer::Usage},
+      {{"--list", "X", "--version"}, CommandAnswer::Version},
+      {{"--bogus", "--help"}, CommandAnswer::Usage},
+      {{"-0", "--version"}, CommandAnswer::Version},
+      {{"--help", "--version"}, CommandAnswer::Usage},
+      {{"--version", "-h"}, CommandAnswer::Version},
+      {{"--", "--help"}, CommandAnswer::None},
+      {{"-l", "X", "--", "--version"}, CommandAnswer::None},
+      {{"--helpme"}, CommandAnswer::None},
+      {{"-lh", "X"}, CommandAnswer::None},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadListRequest(c.args).answer, c.answer) << Shown(c.args);
 }
 
 }  // namespace

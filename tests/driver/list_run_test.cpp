@@ -27,14 +27,16 @@ class ListRun : public search_test::SearchFixture {
   // A listing with these parameters from the working directory `cwd`; the
   // output goes to a file on drive O (host directory "o"), which no test
   // searches.
+  // `printable`: as when the standard output is a terminal.
   Listed List(const std::string& drives, const std::string& cwd, const std::vector<std::string>& args,
-              bool nulEnds = false) {
+              bool nulEnds = false, bool printable = false) {
     ::Run = RunState{};
     search_test::ResetSubsystemStates();
     StartDos(drives + ";O=o", cwd);
     DosSetArgsForTest(args);
     RunVars().Listing = true;
     RunVars().ListEnd = nulEnds ? '\0' : '\n';
+    RunVars().ListPrintable = printable;
     TextBind(RunVars().ListOut, "O:\\PATHS");
     Listed out;
     out.code = RunToTheEnd();
@@ -145,6 +147,78 @@ TEST_F(ListRun, ExitCodesAndDriveOptions) {
     for (const std::string& rel : c.paths) expected.push_back(Host(rel));
     EXPECT_EQ(listed.paths, expected) << shown;
     EXPECT_FALSE(std::filesystem::exists(root / "c" / "WORK" / "MORVAL.OUT")) << shown;
+  }
+}
+
+// One a line, a path holding a line end would read as other paths (and
+// `xargs -d '\n' rm` would erase a file that never matched): it is left out,
+// named at the end in the printable form, and the exit code says the result
+// is incomplete; -0 lists it whole.
+TEST_F(ListRun, APathHoldingALineEndIsLeftOutOfLines) {
+  MakeFile(root / "c" / "keep", 5);
+  MakeFile(root / "c" / "keep\n.dat", 5);
+  MakeFile(root / "c" / "cr\r.dat", 5);
+  MakeFile(root / "c" / "line\nend" / "in.dat", 5);  // in a directory's name too
+  MakeFile(root / "c" / "plain.dat", 5);
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> printed;  // relative to the fixture's root
+    std::vector<std::string> named;    // the paths the end notes name, in the order searched
+  };
+  const std::vector<Case> cases = {
+      {"*.*", {"c/keep", "c/plain.dat"}, {"c/cr\r.dat", "c/keep\n.dat", "c/line\nend/in.dat"}},
+      {"*.DAT", {"c/plain.dat"}, {"c/cr\r.dat", "c/keep\n.dat", "c/line\nend/in.dat"}},
+      {"IN.DAT", {}, {"c/line\nend/in.dat"}},  // nothing printed, yet something matched
+      {"PLAIN.*", {"c/plain.dat"}, {}},
+  };
+  for (const Case& c : cases) {
+    Listed listed = List("C=c", "c", {c.pattern, "/C"});
+    EXPECT_EQ(listed.code, c.named.empty() ? 0 : 99) << c.pattern;
+    std::vector<std::string> printed;
+    for (const std::string& rel : c.printed) printed.push_back(Host(rel));
+    std::vector<std::string> got = listed.paths;
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, printed) << c.pattern;
+    std::vector<std::string> notes;
+    for (const std::string& rel : c.named)
+      notes.push_back("mrv: " + Printable(Host(rel)) + ": left out: the path holds a line end (-0 lists it)");
+    std::vector<std::string> gotNotes = EndNoteLines();
+    std::sort(gotNotes.begin(), gotNotes.end());
+    EXPECT_EQ(gotNotes, notes) << c.pattern;
+  }
+  Listed whole = List("C=c", "c", {"*.DAT", "/C"}, true);
+  EXPECT_EQ(whole.code, 0);
+  std::vector<std::string> got = whole.paths;
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::string>{Host("c/cr\r.dat"), Host("c/keep\n.dat"), Host("c/line\nend/in.dat"),
+                                           Host("c/plain.dat")}));
+  EXPECT_EQ(EndNoteLines(), std::vector<std::string>{});
+}
+
+// On a terminal each path is shown in the printable form, so a name cannot
+// retitle the window or hide the cursor; to a file or a pipe, its bytes.
+TEST_F(ListRun, OnATerminalPathsArePrintable) {
+  const std::vector<std::string> names = {"\x1b]2;owned\x07.txt", "\x1b[?25l.txt", "caf\xe9.txt",
+                                          "na\xc3\xafve.txt", "\xc2\x9b" "1m.txt"};
+  for (const std::string& name : names) MakeFile(root / "c" / name, 5);
+  for (bool nulEnds : {false, true}) {
+    Listed shown = List("C=c", "c", {"*.TXT", "/C"}, nulEnds, true);
+    Listed raw = List("C=c", "c", {"*.TXT", "/C"}, nulEnds, false);
+    EXPECT_EQ(shown.code, 0);
+    EXPECT_EQ(raw.code, 0);
+    ASSERT_EQ(shown.paths.size(), names.size()) << nulEnds;
+    ASSERT_EQ(raw.paths.size(), names.size()) << nulEnds;
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(shown.paths[i], Printable(raw.paths[i])) << raw.paths[i];
+    for (unsigned char c : shown.bytes) EXPECT_TRUE(c >= 0x20 || c == '\n' || c == '\0') << int(c);
+    for (const char* piece : {"\\x1B]2;owned\\x07.txt", "\\x1B[?25l.txt", "caf\\xE9.txt", "na\xc3\xafve.txt",
+                              "\\xC2\\x9B1m.txt"})
+      EXPECT_NE(shown.bytes.find(piece), std::string::npos) << piece << " not in " << shown.bytes;
+    std::vector<std::string> expected;
+    for (const std::string& name : names) expected.push_back(Host("c/" + name));
+    std::vector<std::string> got = raw.paths;
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected) << nulEnds;
   }
 }
 

@@ -15,6 +15,7 @@ lit() {  # ROW: "yes" when the row's name area is highlighted
   [ "$(e2e_colors 31 "$1")" = "15 3 0" ] && echo yes || echo no
 }
 present() { [ -e "$c/SUB/$1" ] && echo yes || echo no; }
+cursor_hidden() { [ "$(e2e_cursor_shown)" = 0 ]; }
 
 e2e_start -C "$c" -e "MRV_DRIVES=C=$c" -- "$mrv" '*.TXT' /C
 if e2e_wait_row 8 "Directory Name"; then
@@ -29,15 +30,15 @@ if e2e_wait_row 8 "Directory Name"; then
   e2e_wait_row 25 "Erase file [Y/N] ?"
   e2e_check "erase question place" "$(e2e_row 25 | cut -c1-31)" "             Erase file [Y/N] ?"
   e2e_check "erase question colours" "$(e2e_colors 14 25)" "14 0 0"
-  e2e_check "cursor at the erase question" "$(e2e_cursor)" "33 25"
-  e2e_check "cursor shown at the erase question" "$(e2e_cursor_shown)" "1"
+  # The question sounds its tone before it puts the cursor after itself.
+  e2e_wait_cursor 33 25 1
   e2e_check "B.TXT kept while asked" "$(present B.TXT)" "yes"
   e2e_keys n
   e2e_wait_gone "Erase file [Y/N] ?"
   e2e_check "N keeps B.TXT" "$(present B.TXT)" "yes"
   e2e_check "N keeps the row" "$(e2e_row 5 | cut -c58-65)" "$(date -r "$c/SUB/B.TXT" +%m-%d-%y)"
   e2e_check "N keeps the highlight" "$(lit 5)" "yes"
-  e2e_check "cursor hidden after N" "$(e2e_cursor_shown)" "0"
+  e2e_wait_true "cursor hidden after N" cursor_hidden
 
   # Delete again, Y this time: erased as Alt-F1 erases.
   e2e_keys DC
@@ -71,8 +72,7 @@ if e2e_wait_row 8 "Directory Name"; then
   e2e_keys Enter
   e2e_wait_row 25 "Overlay Existing File [Y/N] ?"
   e2e_check "question colours" "$(e2e_colors 14 25)" "14 0 0"
-  e2e_check "cursor at the question" "$(e2e_cursor)" "44 25"
-  e2e_check "cursor shown" "$(e2e_cursor_shown)" "1"
+  e2e_wait_cursor 44 25 1
   e2e_keys y
   e2e_wait_row 25 "DOS005 File Access Denied"
   e2e_check "file intact after copy onto itself" "$(cat "$c/SUB/NEWC.TXT")" "This is file C."$'\r'

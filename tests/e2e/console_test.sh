@@ -67,9 +67,25 @@ EOF
   e2e_check "cursor after ready" "$(e2e_cursor)" "6 12"
   e2e_keys x
   e2e_check "exit code" "$(e2e_wait_exit)" 0
-  e2e_check "screen stays after the end" "$(e2e_row 1 | cut -c1-19)" "MORVAL console demo"
-  e2e_check "shell's cursor where the program's was" "$(e2e_cursor)" "1 14"
+  # The alternate screen left; its rows 1 to 12 (the last with a character)
+  # written back as plain lines, the shell's cursor below them.
+  e2e_check "the alternate screen left" "$(e2e_alternate_on)" 0
+  e2e_check "screen given back: row 1" "$(e2e_row 1 | cut -c1-19)" "MORVAL console demo"
+  e2e_check "screen given back: row 12" "$(e2e_row 12 | sed 's/ *$//')" "ready"
+  e2e_check "screen given back: plain" "$(e2e_colors 1 1)" "d d 0"
+  e2e_check "shell's cursor below what was given back" "$(e2e_cursor)" "1 13"
   check_modes_back "screen"
+fi
+
+# ---- without an alternate screen (vt100) the screen stays as drawn, and
+# the shell's cursor stays where the program's was, below everything drawn
+e2e_start -t vt100 -- "$demo" screen
+if e2e_wait_text ready; then
+  e2e_check "vt100: no alternate screen" "$(e2e_alternate_on)" 0
+  e2e_keys x
+  e2e_check "vt100: exit code" "$(e2e_wait_exit)" 0
+  e2e_check "vt100: screen stays after the end" "$(e2e_row 1 | cut -c1-19)" "MORVAL console demo"
+  e2e_check "vt100: shell's cursor where the program's was" "$(e2e_cursor)" "1 14"
 fi
 
 # ---- a resize redraws everything: scribble on the terminal behind the
@@ -164,7 +180,9 @@ done
 # ---- a crash (abort) with the cursor hidden still restores the terminal
 e2e_start -- "$demo" crash
 e2e_check "exit code of the crash" "$(e2e_wait_exit)" 134
-e2e_wait_text crashing
+# An end by a signal gives the user's screen back with nothing written on it.
+e2e_check "the crash left the alternate screen" "$(e2e_alternate_on)" 0
+e2e_wait_gone crashing
 check_modes_back "crash"
 e2e_check "cursor shown after the crash" "$(e2e_cursor_shown)" 1
 

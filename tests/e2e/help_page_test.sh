@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The help page in a real terminal: 'mrv ?' draws the sheet with its shadow
-# and lines in their colours, ends with 0 at once, and leaves the page on the
-# screen with the cursor at column 1 of row 24.
+# and lines in their colours and ends with 0 at once.  Without an alternate
+# screen (linux) it leaves the page on the screen with the cursor at column 1
+# of row 24; with one (tmux) the sheet's rows come back below the command as
+# plain lines, so the text stays readable.
 # usage: help_page_test.sh PATH-TO-MRV
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 mrv="$(realpath "$1")"
 mkdir -p "$E2E_DIR/c"
 
-e2e_start -C "$E2E_DIR/c" -e "MRV_DRIVES=C=$E2E_DIR/c" -- "$mrv" '?' /C /D
+e2e_start -t linux -C "$E2E_DIR/c" -e "MRV_DRIVES=C=$E2E_DIR/c" -- "$mrv" '?' /C /D
 e2e_check "exit code" "$(e2e_wait_exit)" 0
 # The 49-character identification line centred in 70 columns from column 4.
 e2e_check "row 3" "$(e2e_row 3 | cut -c4-72)" \
@@ -32,4 +34,17 @@ e2e_check "identification colours" "$(e2e_colors 14 3)" "0 7 0"
 e2e_check "format line colours" "$(e2e_colors 9 5)" "4 7 0"
 e2e_check "cursor after the end" "$(e2e_cursor)" "1 24"
 [ -e "$E2E_DIR/c/MORVAL.OUT" ] && e2e_fail "the help page created MORVAL.OUT"
+
+# With the alternate screen: rows 3 (the identification line) to 22 (the
+# last with text) from the top of the shell's screen, blank rows kept.
+e2e_start -C "$E2E_DIR/c" -e "MRV_DRIVES=C=$E2E_DIR/c" -- "$mrv" '?'
+e2e_check "given back: exit code" "$(e2e_wait_exit)" 0
+e2e_check "given back: the alternate screen left" "$(e2e_alternate_on)" 0
+e2e_check "given back: identification" "$(e2e_row 1 | sed 's/ *$//')" \
+  "$(printf '%13s' '')MORVAL Version 2.1 - (C) Copyright MORVAL Authors"
+e2e_check "given back: format" "$(e2e_row 3 | sed 's/ *$//')" \
+  "        MORVAL Command Format = MRV FileName.Ext /OPTION(A) /OPTION(B)"
+e2e_check "given back: last" "$(e2e_row 20 | sed 's/ *$//')" "    FILE NAMES : All DOS supported file globals are accepted."
+e2e_check "given back: plain" "$(e2e_colors 14 1)" "d d 0"
+e2e_check "given back: the prompt's line" "$(e2e_cursor)" "1 21"
 e2e_finish help_page

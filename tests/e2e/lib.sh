@@ -30,6 +30,10 @@
 #   e2e_wait_settled          until the screen, colours included, stays
 #                             the same for 200 ms (the frame after a text
 #                             that was waited for has come)
+#   e2e_wait_cursor COL ROW [SHOWN]   until the cursor stands at (COL, ROW)
+#                             and, with SHOWN, is visible (1) or hidden (0):
+#                             the program may move or show it a moment after
+#                             the text it belongs to (a question's tone)
 #   e2e_wait_exit [SECS]      until PROG ended; prints its exit code
 #   e2e_exit_code             the exit code of PROG, empty while it runs
 #   e2e_stty                  `stty -a` as taken in the pane right after PROG
@@ -45,11 +49,18 @@
 #                             e.g. "1 0"
 #   e2e_cursor                the cursor's "COL ROW"
 #   e2e_cursor_shown          1 when the cursor is visible, 0 when hidden
+#   e2e_alternate_on          1 while the terminal shows its alternate
+#                             screen, 0 on its normal one
 #   e2e_pid                   the process id of PROG while it runs (for kill)
 #   e2e_gone PID              true when PID no longer runs: gone, or ended
 #                             and not yet collected by its parent (a zombie;
 #                             an orphan's new parent may collect it seconds
 #                             later)
+#   e2e_record FILE           from now on, every byte the program sends to
+#                             the terminal goes to FILE too (tmux pipe-pane),
+#                             as tmux reads it, until e2e_record_stop
+#   e2e_record_stop           ends the recording
+#   e2e_count_in FILE TEXT    how many times TEXT stands in FILE's bytes
 #   e2e_check WHAT ACTUAL EXPECTED    counts a failure when they differ
 #   e2e_check_restored LABEL [MODES]  the terminal as a shell wants it: echo
 #                             and line mode in MODES (`stty -a` text; default
@@ -164,6 +175,8 @@ e2e_pid() {
 }
 
 e2e_cursor_shown() { _e2e_tmux display-message -t e2e -p '#{cursor_flag}' 2>/dev/null; }
+
+e2e_alternate_on() { _e2e_tmux display-message -t e2e -p '#{alternate_on}' 2>/dev/null; }
 
 # The SGR state of every cell is that of the escapes before it, from the top
 # of the capture on: walk them to the cell asked for.
@@ -296,6 +309,19 @@ e2e_wait_gone() {
   _e2e_until "${2:-$E2E_TIMEOUT}" _e2e_lacks_text "$1" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
   e2e_fail "'$1' was still there after ${2:-$E2E_TIMEOUT} s"
 }
+
+_e2e_cursor_is() {
+  [ "$(e2e_cursor)" = "$1 $2" ] && { [ -z "${3:-}" ] || [ "$(e2e_cursor_shown)" = "$3" ]; }
+}
+
+e2e_wait_cursor() {
+  _e2e_until "$E2E_TIMEOUT" _e2e_cursor_is "$@" && { E2E_PASSED=$((E2E_PASSED + 1)); return 0; }
+  e2e_fail "the cursor did not come to $1 $2${3:+ (shown: $3)} within $E2E_TIMEOUT s: it is at $(e2e_cursor) (shown: $(e2e_cursor_shown))"
+}
+
+e2e_record() { _e2e_tmux pipe-pane -t e2e -o "cat > $(printf '%q' "$1")"; }
+e2e_record_stop() { _e2e_tmux pipe-pane -t e2e; }
+e2e_count_in() { grep -a -o -F -- "$2" "$1" 2>/dev/null | wc -l; }
 
 e2e_wait_true() {
   local what="$1"

@@ -40,7 +40,7 @@ fi
 # ---- the help page and the no-match message: on the terminal too
 redirected '?'
 e2e_check "help page: exit code" "$(e2e_wait_exit)" 0
-e2e_check "help page: drawn" "$(e2e_row 5 | grep -c 'MORVAL Command Format')" 1
+e2e_check "help page: on the terminal" "$(e2e_screen | grep -c 'MORVAL Command Format')" 1
 nothing_on_stdout "help page"
 
 redirected '*.ZZZ' /C

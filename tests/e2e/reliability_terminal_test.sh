@@ -25,25 +25,37 @@ tmux_state() { _e2e_tmux display-message -t e2e -p '#{pane_title}|#{window_width
 
 same_screen() { [ "$(e2e_screen)" = "$1" ]; }
 
-# LABEL: shrinks the terminal to 40x12, which cuts what it shows, and
-# brings it back to 80x25: the program must then draw every row again.
+# FILE TEXT...: FILE holds each TEXT (a frame's pieces, as sent).
+recorded() {
+  local file="$1" text
+  shift
+  for text in "$@"; do [ "$(e2e_count_in "$file" "$text")" -ge 1 ] || return 1; done
+}
+
+# LABEL TEXT...: shrinks the terminal to 40x12, which cuts what it shows:
+# the program draws its whole frame again there (from a cleared screen, each
+# TEXT of it sent); back at 80x25 it must draw every row again.
 resize_redraws() {
-  local before after
+  local label="$1" before after
+  shift
   before="$(e2e_screen)"
+  local small="$E2E_DIR/small.$label.bytes"
+  e2e_record "$small"
   _e2e_tmux resize-window -t e2e -x 40 -y 12
-  sleep 0.3
+  e2e_wait_true "$label: the whole frame sent again at 40x12" recorded "$small" $'\e[H\e[J' "$@"
+  e2e_record_stop
   _e2e_tmux resize-window -t e2e -x 80 -y 25
   _e2e_until 5 same_screen "$before"
   after="$(e2e_screen)"
-  e2e_check "$1: whole screen after the resize" "$after" "$before"
+  e2e_check "$label: whole screen after the resize" "$after" "$before"
 }
 
 e2e_start -C "$drive" -e "MRV_DRIVES=C=$drive" -- "$mrv" 'D*.TXT' /C
 if e2e_wait_row 21 "Directory Name"; then
-  resize_redraws "list"
+  resize_redraws "list" "MORVAL Rel. 2.1  Disk File Search Utility" "D01     .TXT" "D17     .TXT" "Erase"
   e2e_keys F4
   if e2e_wait_text "BROWSE Rel. 2.0"; then
-    resize_redraws "browser"
+    resize_redraws "browser" "BROWSE Rel. 2.0" "line of D01"
     e2e_keys Escape
     e2e_wait_row 21 "Directory Name"
   fi
@@ -55,6 +67,7 @@ fi
 e2e_start -C "$odd" -e "MRV_DRIVES=C=$odd" -- bash -c "$(printf '%q' "$mrv") '*.*' /C; printf AFTER"
 if e2e_wait_row 4 ".TXT"; then
   state="$(tmux_state)"
+  e2e_check "the alternate screen while it runs" "${state##*|}" 1
   e2e_check "the hostile directory is listed by its alias" "$(e2e_row 4 | grep -c '~1')" 1
   e2e_keys F4
   if e2e_wait_text "BROWSE Rel. 2.0"; then
@@ -69,7 +82,7 @@ if e2e_wait_row 4 ".TXT"; then
   fi
   e2e_keys Escape
   e2e_wait_exit 5 >/dev/null
-  e2e_check "title, size and screen after the end" "$(tmux_state)" "$state"
+  e2e_check "title, size and screen after the end" "$(tmux_state)" "${state%|*}|0"
   after_row="$(e2e_screen | grep -n AFTER | cut -d: -f1)"
   after_col="$(e2e_row "${after_row:-1}" | grep -bo AFTER | cut -d: -f1)"
   e2e_check "colours of what follows the program" "$(e2e_colors $((${after_col:-0} + 1)) "${after_row:-1}")" "d d 0"

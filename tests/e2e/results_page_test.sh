@@ -115,12 +115,14 @@ if e2e_wait_row 21 "Directory Name"; then
   e2e_keys Down Escape
   e2e_check "exit code after Esc" "$(e2e_wait_exit)" "1"
   e2e_check "banner after Esc" "$(e2e_row 1 | cut -c1-11)" "     MORVAL"
-  e2e_check "banner colours" "$(e2e_colors 6 1)" "15 0 0"
+  e2e_check "banner given back as a plain line" "$(e2e_colors 6 1)" "d d 0"
 fi
 
 # ---- the bytes of a page flip: Enter on a full page, the next 17 drawn.
 # The second page differs from the first in every field, so every row is
-# sent again; the figure is printed for bench/pageflip.md.
+# sent again: each name, size and directory of the new page stands whole in
+# what was sent, and the flip costs no more than the 4 KB bench/pageflip.md
+# allows.  The figure is printed for bench/pageflip.md.
 flip="$E2E_DIR/flip"
 mkdir -p "$flip/A" "$flip/B/LONGER/DIRNAME"
 for i in $(seq -w 1 17); do
@@ -129,18 +131,24 @@ for i in $(seq -w 1 17); do
   truncate -s 123456789 "$flip/B/LONGER/DIRNAME/ZZZZZZ$i.TXT"
   TZ=UTC touch -t 200101050703 "$flip/B/LONGER/DIRNAME/ZZZZZZ$i.TXT"
 done
+flip_sent() {  # the recording holds every field that changed on the new page
+  local i
+  for i in $(seq -w 1 17); do [ "$(e2e_count_in "$E2E_DIR/flip.bytes" "ZZZZZZ$i")" = 1 ] || return 1; done
+  [ "$(e2e_count_in "$E2E_DIR/flip.bytes" "123,456,789")" = 17 ] &&
+    [ "$(e2e_count_in "$E2E_DIR/flip.bytes" 'B\LONGER\DIRNAME')" = 17 ]
+}
 start_list "$flip"
-if e2e_wait_row 21 "Directory Name" && e2e_wait_row 20 "A17"; then
-  sleep 0.3
-  tmux -L "$E2E_SOCKET" pipe-pane -t e2e -o "cat > $(printf '%q' "$E2E_DIR/flip.bytes")"
-  sleep 0.2
+# The first page is whole on the screen (its key bar's last row drawn) before
+# the recording starts, so none of its bytes count.
+if e2e_wait_row 21 "Directory Name" && e2e_wait_row 20 "A17" && e2e_wait_row 24 "╚═════════════╝"; then
+  e2e_record "$E2E_DIR/flip.bytes"
   e2e_keys Enter
   e2e_wait_row 20 "ZZZZZZ17"
-  sleep 0.5
-  tmux -L "$E2E_SOCKET" pipe-pane -t e2e
+  e2e_wait_true "the new page's fields sent to the terminal" flip_sent
+  e2e_record_stop
   bytes="$(wc -c <"$E2E_DIR/flip.bytes")"
   echo "page flip: $bytes bytes sent to the terminal"
-  [ "$bytes" -gt 0 ] || e2e_fail "nothing was sent for the second page"
+  [ "$bytes" -le 4096 ] || e2e_fail "the page flip sent $bytes bytes, more than 4096"
   e2e_keys Escape
   e2e_wait_exit >/dev/null
 fi

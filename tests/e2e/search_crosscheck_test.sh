@@ -2,8 +2,11 @@
 # A report run on a real tree (/usr as drive D) lists the same files as GNU
 # find does for the same rules (bench/search/crosscheck.py): hidden
 # directories pruned, twelve levels, non-empty regular files, 8.3 names
-# matching the pattern.  Skipped when /usr or python3 is missing: exit code
-# 77, which CTest shows as a skipped test.
+# matching the pattern.  find walks /usr before and after the run: a file
+# that came or went between the walks (packages being installed) is no
+# failure, one that both walks list and the report lacks is.  Skipped when
+# /usr or python3 is missing: exit code 77, which CTest shows as a skipped
+# test.
 # usage: search_crosscheck_test.sh PATH-TO-MRV
 set -uo pipefail
 mrv="$(realpath "$1")"

@@ -73,6 +73,7 @@ void CheckBreak() {
   PutByte(13);
   PutByte(10);
   ++Con.changes;
+  Con.endedByBreak = true;
   TermEnding();
   EndProgram(255);
 }
@@ -96,12 +97,14 @@ uint8_t CurrentAttr() {
 void ConsoleOpen(bool needScreen) {
   if (!Con.opened) ResetScreen();
   Con.opened = true;
+  DecideCountPlace(false);
   TermOpen(needScreen);
 }
 
 void ConsoleOpenHeadless() {
   if (!Con.opened) ResetScreen();
   Con.opened = true;
+  DecideCountPlace(false);
   TermOpenHeadless();
 }
 
@@ -110,11 +113,13 @@ void ConsoleOpenForTest() {
   Con.keys.clear();
   Con.inputEnded = false;
   Con.breakPending = 0;
+  Con.endedByBreak = false;
   Con.toneSounding = false;
   Con.bells = Con.tones = Con.lastTone = 0;
   Con.pausedMs = 0;
   Con.testMode = true;
   Con.scriptedKeys = true;
+  DecideCountPlace(true);
   Con.opened = true;
   ResetScreen();
 }
@@ -131,7 +136,10 @@ void ConsolePresent() {
   if (TermActive()) TermPresent();
 }
 
-void ConsoleRestore() { TermRestore(); }
+void ConsoleRestore() {
+  if (Con.count.stderrLength > 0) ConsoleEndCount();
+  TermRestore();
+}
 
 void SetTextMode(int) {
   CheckBreak();

@@ -12,6 +12,19 @@
 #include "platform/console.h"
 #include "platform/console/term_choices.h"
 
+// The progress count (console_count.cpp): where it stands and what it
+// covers, so it can be taken away.
+inline constexpr int kCountCells = 20;  // the widest count on the screen
+struct ProgressCount {
+  bool stderrShows = false;  // headless, standard error a terminal: the count goes there
+  long long lastMs = -1;     // when it was last shown, -1 never
+  bool onScreen = false;     // digits stand on the screen over `under`
+  int col = 0, row = 0;
+  int width = 0;             // cells saved in `under`
+  Cell under[kCountCells];
+  int stderrLength = 0;      // characters standing on standard error's line
+};
+
 struct ConsoleState {
   Cell cells[kScreenRows][kScreenCols];
   int col = 1;  // cursor, 1-based
@@ -26,18 +39,24 @@ struct ConsoleState {
   std::deque<uint8_t> keys;          // key bytes in ReadKeyChar form
   bool inputEnded = false;           // headless input at its end
   volatile std::sig_atomic_t breakPending = 0;
+  bool endedByBreak = false;         // the program ends by a Ctrl-Break ("^C" written)
   bool toneSounding = false;
   int bells = 0;
   int tones = 0;
   int lastTone = 0;
   long long pausedMs = 0;
   uint64_t changes = 0;  // counts writes to cells/cursor; the presenter compares
+  ProgressCount count;
 };
 
 extern ConsoleState Con;
 
 // The attribute byte of the current colours.
 uint8_t CurrentAttr();
+
+// Whether a headless run's count goes to standard error, decided when the
+// console opens (never in tests).
+void DecideCountPlace(bool testConsole);
 
 // ---- terminal side (console_term.cpp) ----
 

@@ -245,6 +245,7 @@ void TermRestore() {
   TimerHold hold;
   HoldTimer(hold);
   DisarmPresentTimer();
+  Term.giveBack = 1;  // the program's own end, not a signal's
   RestoreTerminalModes();
   Term.active = false;
   ReleaseTimer(hold);
@@ -263,6 +264,8 @@ void TermCloseForTest() {
   Term.active = Term.opened = Term.ownsModes = Term.lateFrames = Term.boundedWrites = false;
   Term.restored = 0;
   Term.stopped = 0;
+  Term.onAltScreen = 0;
+  Term.giveBack = 0;
   Term.resized = 0;
   Term.timerArmed = 0;
   Term.shownValid = Term.shapeKnown = false;

@@ -135,6 +135,12 @@ void LoadScreenStrings(TermCaps& caps) {
   caps.clearAll = Text("sgr0") + Text("clear");
   caps.beep = Capability("bel") ? Text("bel") : std::string("\a");
   caps.keypadOn = Text("smkx");
+  caps.enterScreen = Text("smcup");
+  caps.leaveScreen = Text("rmcup");
+  if (caps.enterScreen.empty() || caps.leaveScreen.empty()) {
+    caps.enterScreen.clear();
+    caps.leaveScreen.clear();
+  }
   caps.describedCols = tigetnum(const_cast<char*>("cols"));
   caps.describedRows = tigetnum(const_cast<char*>("lines"));
 }

@@ -27,6 +27,10 @@ struct TermCaps {
   std::string beep;
   std::string keypadOn;                 // keypad-transmit mode, so terminfo's key strings hold
   std::string restore;                  // attributes, cursor shape and visibility, keypad back
+  // The alternate screen (smcup, rmcup): the program draws there and the
+  // terminal shows its own screen again when it is left.  Both empty when
+  // the terminal has none (vt100, linux).
+  std::string enterScreen, leaveScreen;
   int colors = 0;
   // Fewer than 8 colours, or NO_COLOR: a cell whose background is not black
   // is drawn in reverse video, every other cell plain.

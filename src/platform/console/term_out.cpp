@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/cp437/glyphs.h"
 #include "platform/console/term_state.h"
@@ -127,11 +128,88 @@ void WriteToTerminal(const char* bytes, size_t length) {
   }
 }
 
-void WriteEndOfLine() {
-  if (!Term.shownValid || Term.termCol == 1) return;
-  WriteToTerminal("\r\n", 2);
+namespace {
+
+bool RowHasText(const Cell (&row)[kScreenCols]) {
+  for (const Cell& cell : row)
+    if (cell.ch != ' ' && cell.ch != 0) return true;
+  return false;
+}
+
+// The last row (1-25) of what the terminal shows that has a character in
+// it; 0 when none has.
+int LastShownTextRow() {
+  for (int row = kScreenRows; row >= 1; --row)
+    if (RowHasText(Term.shown[row - 1])) return row;
+  return 0;
+}
+
+void SendBounded(std::string_view text) { WriteBounded(text.data(), text.size()); }
+
+// On the normal screen the program's rows stay: the shell's cursor goes
+// below them.
+void MoveBelowShownText() {
+  int last = LastShownTextRow();
+  if (last == 0 || Term.termRow > last) {
+    if (Term.termCol != 1) SendBounded("\r\n");
+  } else if (last < kScreenRows) {
+    SendBounded(Term.caps.moveTo[last * kScreenCols]);  // column 1 of the row below
+  } else {
+    SendBounded(Term.caps.moveTo[(kScreenRows - 1) * kScreenCols]);
+    SendBounded("\r\n");
+  }
   Term.termCol = 1;
   Term.termRow = 0;
+}
+
+// The cells of a row up to its last character as plain text in `out`
+// (room for four bytes a cell); returns the length.
+size_t PlainRowText(const Cell (&row)[kScreenCols], char* out) {
+  int end = kScreenCols;
+  while (end > 0 && (row[end - 1].ch == ' ' || row[end - 1].ch == 0)) --end;
+  size_t length = 0;
+  for (int col = 0; col < end; ++col) {
+    if (Term.caps.utf8) {
+      std::string_view glyph = GlyphUtf8(row[col].ch);
+      std::memcpy(out + length, glyph.data(), glyph.size());
+      length += glyph.size();
+    } else {
+      out[length++] = GlyphNarrow(row[col].ch).ascii;
+    }
+  }
+  return length;
+}
+
+}  // namespace
+
+void WriteGivenBack() {
+  if (Con.endedByBreak) return SendBounded("^C\r\n");
+  int first = 0, last = 0;
+  for (int row = 1; row <= kScreenRows; ++row)
+    if (RowHasText(Con.cells[row - 1])) {
+      if (first == 0) first = row;
+      last = row;
+    }
+  if (first == 0) return;
+  char line[kScreenCols * 4 + 2];
+  for (int row = first; row <= last; ++row) {
+    size_t length = PlainRowText(Con.cells[row - 1], line);
+    line[length++] = '\r';
+    line[length++] = '\n';
+    WriteBounded(line, length);
+  }
+}
+
+void LeaveProgramScreen(bool giveBack) {
+  if (!Term.shownValid) return;
+  if (!Term.onAltScreen) return MoveBelowShownText();
+  SendBounded(Term.caps.leaveScreen);
+  Term.onAltScreen = 0;
+  // The shell's own screen and cursor are back: at the start of the line
+  // below the user's command.
+  Term.termCol = 1;
+  Term.termRow = 0;
+  if (giveBack) WriteGivenBack();
 }
 
 void WriteBounded(const char* bytes, size_t length) {
@@ -173,6 +251,12 @@ void PresentFrame() {
   frameLength = 0;
   if (all) {
     Term.resized = 0;
+    // The first frame (and the first after a stop) takes the alternate
+    // screen, where the terminal has one: the user's screen stays as it was.
+    if (!Term.onAltScreen && !Term.caps.enterScreen.empty()) {
+      Append(Term.caps.enterScreen);
+      Term.onAltScreen = 1;
+    }
     // The line-drawing set is made ready again with every whole frame: a
     // program run while this one was stopped may have changed it.
     Append(Term.caps.acsEnable);

@@ -1,6 +1,8 @@
 // Signals while the terminal is in use.  Every handler does only what is
 // safe there: flags, write(2), poll(2), tcsetattr, timer_settime,
-// sigaction, sigprocmask, raise.
+// sigaction, sigprocmask, raise; in a sanitizer build, setsid, setpgid and
+// ioctl(TIOCNOTTY).
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <csignal>
 
 #include "platform/console/term_state.h"
+#include "platform/sanitizers.h"
 
 namespace {
 
@@ -76,9 +79,9 @@ void OnStop(int sig) {
   bool inUse = Term.active && !Term.restored;
   if (inUse) {
     WriteBounded(Term.caps.restore.data(), Term.caps.restore.size());
-    // The shell's lines start on a line of their own, as after the end; the
-    // whole frame on the continue puts the cursor back.
-    if (Term.shownValid && Term.termCol != 1) WriteBounded("\r\n", 2);
+    // The shell's screen and a line of its own, as after the end; the whole
+    // frame on the continue takes the program's screen again.
+    LeaveProgramScreen(false);
     if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
   }
   Term.stopped = 1;
@@ -135,6 +138,31 @@ void SetLateTimer(long long ms) {
   timer_settime(lateTimer, 0, &when, nullptr);
 }
 
+#ifdef MRV_LEAK_CHECK
+// The leak check at the end stops every thread with ptrace and waits for
+// each stop; the SIGCONT a hangup sends with its SIGHUP drops a stop still
+// pending, and the check would wait for ever, the process stopped.  With the
+// terminal given back for good, the process goes where no signal of the
+// terminal's reaches it: a session of its own.  A process-group leader (a
+// shell with job control started it) cannot make one: it joins its parent's
+// group, out of the foreground (SIGTTOU ignored, so that its last lines are
+// still written).  A session leader lets the terminal go: the SIGHUP that
+// sends to it is ignored, and the SIGCONT comes now, before the check.
+void LeaveTerminalSignals() {
+  if (setsid() >= 0) return;
+  if (getsid(0) == getpid()) {
+    Install(SIGHUP, SIG_IGN, 0);
+    ioctl(Term.inFd, TIOCNOTTY);
+    return;
+  }
+  const pid_t parentGroup = getpgid(getppid());
+  if (parentGroup > 0 && parentGroup != getpgrp() && getsid(getppid()) == getsid(0)) {
+    Install(SIGTTOU, SIG_IGN, 0);
+    setpgid(0, parentGroup);
+  }
+}
+#endif
+
 }  // namespace
 
 void InstallTerminalSignals() {
@@ -183,6 +211,9 @@ void RestoreTerminalModes() {
   // for that reader too.
   Term.boundedWrites = true;
   WriteBounded(text.data(), text.size());
-  WriteEndOfLine();
+  LeaveProgramScreen(Term.giveBack);
   if (Term.ownsModes) tcsetattr(Term.inFd, TCSANOW, &Term.original);
+#ifdef MRV_LEAK_CHECK
+  LeaveTerminalSignals();
+#endif
 }

@@ -42,6 +42,8 @@ struct TerminalState {
   volatile sig_atomic_t timerArmed = 0;  // a late frame is due from the timer
   volatile sig_atomic_t restored = 0;    // the modes are back: send nothing more
   volatile sig_atomic_t stopped = 0;     // between Ctrl-Z (or another stop) and the continue
+  volatile sig_atomic_t onAltScreen = 0; // the alternate screen was entered and not yet left
+  volatile sig_atomic_t giveBack = 0;    // the end is the program's own: its last text is written back
   bool boundedWrites = false;            // the run is ending: no write may wait long
   long long bytesSent = 0;
 };
@@ -59,11 +61,20 @@ void PresentFrame();
 // Writes all bytes to the terminal, counting them (bounded as WriteBounded
 // once the run is ending).
 void WriteToTerminal(const char* bytes, size_t length);
-// At the end, after the restore string: a line end when the terminal's
-// cursor is past column 1 (or not known) and something was drawn, so the
-// shell's prompt starts on a line of its own; nothing when it stands at
-// column 1, so nothing scrolls.
-void WriteEndOfLine();
+// At the end or a stop, after the restore string: the shell's screen back,
+// with its cursor at the start of a line of its own.  On the alternate
+// screen: leaves it, and with `giveBack` writes what the program left there
+// as plain lines (see WriteGivenBack).  On the normal screen: the cursor to
+// column 1 below the last row that shows a character (below the cursor when
+// that stands lower: a line end when it is past column 1, nothing at column
+// 1, so nothing scrolls).  Nothing when nothing was drawn.  Safe in a signal
+// handler.
+void LeaveProgramScreen(bool giveBack);
+// The program's last text below the user's command, after the alternate
+// screen was left: "^C" after an end by Ctrl-Break; else every row of the
+// screen from the first to the last that shows a character, trailing blanks
+// cut, without colours.  Uses no heap.
+void WriteGivenBack();
 
 // Writes the bytes to the terminal without waiting long: through the
 // non-blocking descriptor, giving up when the terminal takes nothing for

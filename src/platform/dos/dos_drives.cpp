@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dos.h"
+#include "platform/dos/dos_incomplete.h"
 #include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_state.h"
 
@@ -111,6 +112,7 @@ bool SettleCurrentDrive(std::string_view cwd, std::string& error) {
 bool StartTables(std::string_view table, std::string_view cwd, std::string& error) {
   ForgetNames();
   ClearEndNotes();
+  ForgetResultIncomplete();
   std::vector<DosDrive> drives;
   if (!ParseDriveTable(table, drives, error)) return false;
   Dos.drives = std::move(drives);

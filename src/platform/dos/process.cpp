@@ -3,23 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-#include <new>
 
 // Sanitizer builds: the leak check runs at exit, which _Exit skips.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MRV_LEAK_CHECK 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define MRV_LEAK_CHECK 1
-#endif
+#include "platform/sanitizers.h"
 #ifdef MRV_LEAK_CHECK
 #include <sanitizer/lsan_interface.h>
 #endif
 
 #include "platform/console.h"
 #include "platform/dos.h"
+#include "platform/dos/dos_incomplete.h"
 #include "platform/dos/dos_notes.h"
 #include "platform/dos/dos_state.h"
 
@@ -39,13 +32,6 @@ void Location(const std::source_location& where, char* out) {
   out[4] = ':';
   Hex4(out + 5, where.line() & 0xFFFF);
   out[9] = 0;
-}
-
-// The new-handler: the report is built without the heap, and a failure
-// while it is written cannot call this again.
-void HeapExhausted() {
-  std::set_new_handler(nullptr);
-  RunError(203);
 }
 }  // namespace
 
@@ -82,12 +68,13 @@ void RunError(int code, std::source_location where) {
   ConsoleForgetBreak();
   ConWrite(report);
   ConWrite("\r\n");
-  if (!ConsoleHasTerminal()) std::fprintf(stderr, "%s\n", report);
+  if (!ConsoleHasTerminal()) ConsoleErrorLine(report);
   if (code == 203) NoteOutOfMemory();
   EndProgram(code);
 }
 
 void EndProgram(int code) {
+  code = ExitCodeOfResult(code);
   TextFlushAll();
   if (ConsoleIsForTest()) throw ProgramEnded{code};
   ConsolePresent();
@@ -102,5 +89,3 @@ void EndProgram(int code) {
 #endif
   std::_Exit(code);
 }
-
-void InstallHeapGuard() { std::set_new_handler(HeapExhausted); }

@@ -14,22 +14,12 @@
 #include "platform/console.h"
 #include "platform/console/console_internal.h"
 #include "platform/console/term_state.h"
+#include "platform/console/pipe_presenter.h"
 
 namespace {
 
-class Presenter : public ::testing::Test {
+class Presenter : public PipePresenter {
  protected:
-  void SetUp() override {
-    ConsoleOpenForTest();
-    ASSERT_EQ(pipe(fds_), 0);
-    fcntl(fds_[0], F_SETFL, O_NONBLOCK);
-  }
-  void TearDown() override {
-    TermCloseForTest();
-    close(fds_[0]);
-    close(fds_[1]);
-  }
-
   // The presenter for `type`, past its first frame, with the 50 ms ticks
   // kept out so each test decides when a frame goes.
   void Open(const char* type, TermChoices choices = {}) {
@@ -39,20 +29,6 @@ class Presenter : public ::testing::Test {
     first_ = Drain();
   }
 
-  std::string Drain() {
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(fds_[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
-    return out;
-  }
-
-  std::string Frame() {
-    ConsolePresent();
-    return Drain();
-  }
-
-  int fds_[2] = {-1, -1};
   std::string first_;
 };
 
@@ -62,7 +38,8 @@ TEST_F(Presenter, TheFirstFrameClearsAndDrawsEveryCell) {
   ASSERT_TRUE(TermOpenForTest(fds_[1], "xterm"));
   Term.lastPresentMs = LLONG_MAX / 2;
   std::string frame = Frame();
-  EXPECT_EQ(frame.rfind("\x1b(B\x1b[m\x1b[H\x1b[2J", 0), 0u) << "starts with sgr0 and clear";
+  EXPECT_EQ(frame.rfind("\x1b[?1049h\x1b[22;0;0t\x1b(B\x1b[m\x1b[H\x1b[2J", 0), 0u)
+      << "starts with the alternate screen, sgr0 and clear";
   EXPECT_NE(frame.find("hello" + std::string(75, ' ')), std::string::npos);
   EXPECT_GE(frame.size(), 2000u);
   EXPECT_EQ(ConsoleBytesSent(), static_cast<long long>(frame.size()));
@@ -215,7 +192,8 @@ TEST_F(Presenter, BellAndRestore) {
   ToneOn(500);
   EXPECT_EQ(Drain(), "\a");
   ConsoleRestore();
-  EXPECT_EQ(Drain(), "\x1b(B\x1b[m\x1b[2 q\x1b[?12l\x1b[?25h\x1b[?1l\x1b>");
+  EXPECT_EQ(Drain(), "\x1b(B\x1b[m\x1b[2 q\x1b[?12l\x1b[?25h\x1b[?1l\x1b>\x1b[?1049l\x1b[23;0;0t")
+      << "the modes, then the user's screen back (nothing written on a blank screen)";
   EXPECT_FALSE(ConsoleHasTerminal());
   ConWrite("after");
   ConsolePresent();
@@ -232,7 +210,8 @@ std::string Bytes(std::string_view s) { return testing::PrintToString(std::strin
 // run of them and again after an attribute reset, which switches it off.
 TEST_F(Presenter, WithoutUtf8BoxPiecesGoThroughTheAlternateSet) {
   Open("tmux-256color", kNarrow);
-  EXPECT_EQ(first_.rfind("\x1b(B\x1b)0\x1b[m\x0f\x1b[H\x1b[J", 0), 0u) << "the set made ready, then the clear: " << Bytes(first_);
+  EXPECT_EQ(first_.rfind("\x1b[?1049h\x1b(B\x1b)0\x1b[m\x0f\x1b[H\x1b[J", 0), 0u)
+      << "the alternate screen, the set made ready, then the clear: " << Bytes(first_);
   MoveCursor(1, 5);
   ConWrite("\xC9\xCD\xBB" "A\xC4");
   EXPECT_EQ(Frame(), "\x1b[5;1H\x0elqk\x0f" "A\x0eq") << "double lines as single ones";
@@ -317,8 +296,10 @@ TEST_F(Presenter, WithoutColoursHiddenTextStaysHidden) {
   }
 }
 
-// At the end the shell's prompt gets a line of its own: a line end after
-// the restore when the cursor is past column 1, nothing at column 1.
+// At the end on the normal screen (linux has no alternate one), with
+// nothing drawn below the cursor, the shell's prompt gets a line of its own:
+// a line end after the restore when the cursor is past column 1, nothing at
+// column 1.
 TEST_F(Presenter, TheEndStartsANewLineOnlyPastColumnOne) {
   struct Case {
     int col, row;
@@ -327,7 +308,7 @@ TEST_F(Presenter, TheEndStartsANewLineOnlyPastColumnOne) {
   const Case cases[] = {{50, 4, true}, {80, 25, true}, {2, 1, true}, {1, 24, false}, {1, 25, false}};
   for (const Case& c : cases) {
     ConsoleOpenForTest();
-    Open("xterm");
+    Open("linux");
     MoveCursor(c.col, c.row);
     Frame();
     ConsoleRestore();

@@ -139,6 +139,43 @@ TEST(DosAssignNames, UniqueShortNamesUpperCasedOthersAliasedInByteOrder) {
                "\xE2\x82\xAC.txt=_~1.TXT"}));
 }
 
+// The naming of a plain ASCII name takes a quicker path than the rest; it
+// must give what the full check gives: a name alone in its directory keeps
+// its upper-cased code page 437 form when that is a valid 8.3 name (and
+// came over without loss), else it gets its first alias.
+TEST(DosAssignNames, EachNameAloneGetsWhatTheFullShortNameCheckGives) {
+  const char* const names[] = {
+      // leading dots
+      ".env", ".abc", ".ABC", "..abc", "...", ".a.b", ".e.", ".\xC3\xA9",
+      // several and trailing dots
+      "a.b.c", "a..b", "abc.", "abc..", "a.", "e.", "a.b.", "......",
+      // blanks
+      " a.txt", "a b.txt", "a.tx ", "a .txt", " ",
+      // case
+      "readme.txt", "README.TXT", "ReadMe.Txt", "x", "X",
+      // 8.3 fitting and not
+      "abcdefgh.ijk", "abcdefghi.jk", "abcdefgh.ijkl", "a.bcd", "12345678", "123456789", "abcdefgh",
+      "ab~1.txt", "a+b.txt", "a[1].c", "$%'-_@~`", "!()^#&.~~~", "A\x7F", "tab\tname", "a;b",
+      // high bytes: valid UTF-8 with and without a code page 437 glyph,
+      // and bytes that are no UTF-8 at all
+      "caf\xC3\xA9.txt", "\xC3\xB1.txt", "\xE2\x82\xAC.txt", "\x82t.txt", "bad\xFFname", "cut\xC3", "\xC3\xA9",
+      ".\xC3\xB1\xC3\xB1", "a.\xC3\xA9",
+  };
+  for (const char* host : names) {
+    std::string form;
+    const bool exact = Cp437FromHost(host, form);
+    UpperAscii(form);
+    const std::string expected = exact && IsShortName(form) ? form : std::string(MakeAlias(form, 1).view());
+    Listing listing;
+    listing.Add(host, DT_REG);
+    AssignNames(listing, PinTable{});
+    EXPECT_EQ(listing.entries[0].dos.view(), expected) << "[" << host << "]";
+  }
+  // The names the full check gives, for the cases that once went wrong.
+  EXPECT_EQ(Named({".env"}), std::vector<std::string>{".env=ENV~1"});
+  EXPECT_FALSE(WildcardMatch("*.ABC", Named({".abc"})[0].substr(5)));
+}
+
 TEST(DosAssignNames, TailsGoPastNineWithAShorterBasis) {
   std::vector<std::string> hosts;
   for (int i = 0; i < 12; ++i) hosts.push_back("longname" + std::to_string(100 + i) + ".txt");
