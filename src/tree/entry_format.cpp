@@ -2,6 +2,7 @@
 #include "tree/entry_format.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -22,29 +23,46 @@ constexpr SizeUnit kSizeUnits[] = {
     {1000000000000, 'T'},
 };
 
-// Decimal digits grouped by "," in threes from the right.
+// Decimal digits grouped by "," in threes from the right, written from the
+// last digit back into a buffer that holds any int64_t (19 digits, 6 commas).
 std::string GroupDigits(int64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
+  char buffer[32];
+  char* at = buffer + sizeof buffer;
+  uint64_t rest = static_cast<uint64_t>(n < 0 ? 0 : n);
+  int inGroup = 0;
+  do {
+    if (inGroup == 3) {
+      *--at = ',';
+      inGroup = 0;
+    }
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+    ++inGroup;
+  } while (rest > 0);
+  return std::string(at, static_cast<std::size_t>(buffer + sizeof buffer - at));
+}
+
+// Two decimal digits of `value` (a leading zero below 10) at `at`.
+void PutTwoDigits(char* at, int value) {
+  at[0] = static_cast<char>('0' + (value / 10) % 10);
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
+// `text` right-justified in `width` (never cut), written at `at`; returns
+// the end of what was written.
+char* PutRight(char* at, std::string_view text, std::size_t width) {
+  if (text.size() < width) {
+    std::memset(at, ' ', width - text.size());
+    at += width - text.size();
   }
-  return out;
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
 
-// Two decimal digits, a leading zero below 10.
-void AppendTwoDigits(std::string& out, int value) {
-  out += static_cast<char>('0' + (value / 10) % 10);
-  out += static_cast<char>('0' + value % 10);
-}
+char* Put(char* at, std::string_view text) { return PutRight(at, text, 0); }
 
-// `text` right-justified in `width` (never cut), appended to `out`.
-void AppendRight(std::string& out, std::string_view text, std::size_t width) {
-  if (text.size() < width) out.append(width - text.size(), ' ');
-  out += text;
-}
+// The width `text` takes right-justified in `width`.
+std::size_t RightWidth(std::string_view text, std::size_t width) { return std::max(text.size(), width); }
 }  // namespace
 
 std::string FormatSize(int64_t n) {
@@ -59,16 +77,15 @@ std::string FormatSize(int64_t n) {
 void FormatEntry(std::string_view dir, const DirEntryRec& rec, FoundEntry& entry) {
   DateTime stamp;
   UnpackDateTime(rec.time, stamp);
-  entry.Date.clear();
-  AppendTwoDigits(entry.Date, stamp.month);
-  entry.Date += '-';
-  AppendTwoDigits(entry.Date, stamp.day);
-  entry.Date += '-';
-  AppendTwoDigits(entry.Date, stamp.year % 100);
-  entry.Time.clear();
-  AppendTwoDigits(entry.Time, stamp.hour);
-  entry.Time += ':';
-  AppendTwoDigits(entry.Time, stamp.minute);
+  char date[8] = {0, 0, '-', 0, 0, '-', 0, 0};
+  PutTwoDigits(date, stamp.month);
+  PutTwoDigits(date + 3, stamp.day);
+  PutTwoDigits(date + 6, stamp.year % 100);
+  entry.Date.assign(date, sizeof date);
+  char time[5] = {0, 0, ':', 0, 0};
+  PutTwoDigits(time, stamp.hour);
+  PutTwoDigits(time + 3, stamp.minute);
+  entry.Time.assign(time, sizeof time);
 
   entry.Size = FormatSize(rec.size);
 
@@ -86,18 +103,22 @@ void FormatEntry(std::string_view dir, const DirEntryRec& rec, FoundEntry& entry
 }
 
 std::string ReportLine(const FoundEntry& entry) {
-  std::string line;
-  line.reserve(74 + (entry.Dir.size() > 26 ? entry.Dir.size() - 26 : 0));
-  AppendRight(line, entry.Dir, 26);
-  line += "   ";
-  line += entry.Name;
-  line += '.';
-  AppendRight(line, entry.Ext, 3);
-  line += "   ";
-  AppendRight(line, entry.Size, 12);
-  line += "   ";
-  AppendRight(line, entry.Date, 8);
-  line += "  ";
-  AppendRight(line, entry.Time, 5);
+  // The line's length first, then every field written in place: one
+  // allocation and no growth check per field.
+  const std::size_t size = RightWidth(entry.Dir, 26) + 3 + entry.Name.size() + 1 + RightWidth(entry.Ext, 3) + 3 +
+                           RightWidth(entry.Size, 12) + 3 + RightWidth(entry.Date, 8) + 2 + RightWidth(entry.Time, 5);
+  std::string line(size, ' ');
+  char* at = line.data();
+  at = PutRight(at, entry.Dir, 26);
+  at = Put(at, "   ");
+  at = Put(at, entry.Name);
+  at = Put(at, ".");
+  at = PutRight(at, entry.Ext, 3);
+  at = Put(at, "   ");
+  at = PutRight(at, entry.Size, 12);
+  at = Put(at, "   ");
+  at = PutRight(at, entry.Date, 8);
+  at = Put(at, "  ");
+  PutRight(at, entry.Time, 5);
   return line;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Ctrl-C (SIGINT) while the main thread waits for a worker that reads a
-# directory of 400,000 entries: the run ends with 255 within 200 ms of the
+# directory of 400,000 entries: the run ends with 255 within 100 ms of the
 # signal, not when the read is over (half a second and more).  The signal
 # is sent once the main thread is seen asleep in a wait (futex) while the
 # huge directory is open, three looks in a row.  A run without the signal
@@ -14,7 +14,7 @@ tmp="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-break-wait-XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-bound_ms=200
+bound_ms=100
 
 # A holds 2,000 small directories the workers read ahead while the main
 # thread takes them in turn; Z, after it, holds 400,000 entries (links:

@@ -57,18 +57,39 @@ std::size_t HashText(std::string_view key) {
     h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
     h ^= h >> 31;
   }
+  // The last bytes: two loads that may overlap (the length is hashed too,
+  // so "AB" and "ABAB" do not meet), else byte by byte for under four.
   uint64_t rest = 0;
-  for (std::size_t i = 0; i < n; ++i) rest |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  if (n >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + n - 4, 4);
+    rest = low | static_cast<uint64_t>(high) << 32;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) rest |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+  }
   h = (h ^ rest) * 0x94D049BB133111EBull;
   return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+// True when no byte of `s` has its top bit set, eight bytes at a time.
+bool IsPlainAscii(std::string_view s) {
+  const char* p = s.data();
+  std::size_t n = s.size();
+  uint64_t seen = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    seen |= word;
+  }
+  for (; n > 0; ++p, --n) seen |= static_cast<unsigned char>(*p);
+  return (seen & 0x8080808080808080ull) == 0;
 }
 
 // The upper-cased 8.3 form of a plain ASCII host name, in one pass; false
 // when the name is no valid 8.3 name (or not plain ASCII: `ascii` false).
 bool AsciiShortForm(std::string_view host, ShortName& out, bool& ascii) {
-  ascii = true;
-  for (char c : host)
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  ascii = IsPlainAscii(host);
   if (!ascii || host.empty() || host.size() > 12) return false;
   std::size_t dot = std::string_view::npos;
   for (std::size_t i = 0; i < host.size(); ++i) {
@@ -91,34 +112,52 @@ bool AsciiShortForm(std::string_view host, ShortName& out, bool& ascii) {
 struct IndexSlot {
   std::string_view key;
   int value = 0;
-  bool used = false;
+  uint32_t stamp = 0;  // the slot is in use when it equals its storage's stamp
+};
+
+// The slots of one TextIndex, kept from one directory to the next.  Each new
+// index moves the stamp on instead of clearing the slots: a slot written for
+// an earlier directory counts as empty, so a directory costs no pass over
+// the whole table.
+struct IndexSlots {
+  std::vector<IndexSlot> slots;
+  uint32_t stamp = 0;
 };
 
 // An open-addressing set of texts with a value each, over storage that is
 // kept from one directory to the next: no allocation per entry.
 class TextIndex {
  public:
-  TextIndex(std::vector<IndexSlot>& storage, std::size_t capacity) : slots_(storage) {
+  TextIndex(IndexSlots& storage, std::size_t capacity) : slots_(storage.slots) {
     std::size_t size = 8;
     while (size < capacity * 2) size <<= 1;
-    slots_.assign(size, IndexSlot{});
+    if (slots_.size() < size) {
+      slots_.assign(size, IndexSlot{});
+      storage.stamp = 0;
+    }
+    if (++storage.stamp == 0) {  // wrapped: every old stamp could match again
+      for (IndexSlot& s : slots_) s.stamp = 0;
+      storage.stamp = 1;
+    }
+    stamp_ = storage.stamp;
+    mask_ = size - 1;
   }
   // The value stored for `key`, or nullptr.
   int* Find(std::string_view key) { return Find(key, HashText(key)); }
   int* Find(std::string_view key, std::size_t hash) {
-    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       IndexSlot& s = slots_[i];
-      if (!s.used) return nullptr;
+      if (s.stamp != stamp_) return nullptr;
       if (s.key == key) return &s.value;
     }
   }
   // Stores `key` with `value` unless it is there; returns its value slot.
   int& Insert(std::string_view key, int value) { return Insert(key, value, HashText(key)); }
   int& Insert(std::string_view key, int value, std::size_t hash) {
-    for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+    for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
       IndexSlot& s = slots_[i];
-      if (!s.used) {
-        s = IndexSlot{key, value, true};
+      if (s.stamp != stamp_) {
+        s = IndexSlot{key, value, stamp_};
         return s.value;
       }
       if (s.key == key) return s.value;
@@ -127,11 +166,13 @@ class TextIndex {
 
  private:
   std::vector<IndexSlot>& slots_;
+  std::size_t mask_ = 0;
+  uint32_t stamp_ = 0;
 };
 
 // Working storage of AssignNames, kept between directories.
 struct NamingScratch {
-  std::vector<IndexSlot> pinnedHosts, taken, candidateCount, nextTail, pinnedFormSlots;
+  IndexSlots pinnedHosts, taken, candidateCount, nextTail, pinnedFormSlots;
   std::vector<ShortName> pinnedForms;
   std::vector<std::string_view> pinnedDos;
   std::vector<uint32_t> needAlias, candidates;

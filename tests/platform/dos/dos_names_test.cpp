@@ -69,6 +69,12 @@ TEST(DosShortNames, AliasesAsVfatBuildsThem) {
       {"...", 1, "_~1"},
       {"tar.gz.", 3, "TAR~3"},
       {"\x82" "cole.txt", 1, "\x82" "COLE~1.TXT"},
+      // Blanks are left out of the basis and the extension alike, and do
+      // not count towards their lengths.
+      {"  lead.  x", 1, "LEAD~1.X"},
+      {"a b c d e f g h.t x t", 1, "ABCDEF~1.TXT"},
+      {"ab.c d e f", 12, "AB~12.CDE"},
+      {"name. ", 1, "NAME~1"},
   };
   for (const Case& c : cases) EXPECT_EQ(MakeAlias(c.name, c.n).view(), c.alias) << c.name << " ~" << c.n;
 }
