@@ -84,10 +84,6 @@ void WaitDone(std::atomic<int>& state) {
   }
 }
 
-// Set while the workers are being stopped: a long read or look ahead ends
-// early instead of holding up the end of the program.
-std::atomic<bool> Abandon{false};
-
 bool IsOwnLimit(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
 
 // A job's open failed (any thread): for a limit of the program's own, no

@@ -5,9 +5,9 @@
 // dos_readahead.cpp; the jobs are dos_readjobs (the drive scan's reads) and
 // dos_searchplan (the search's looks ahead).
 //
-// Everything in the record marked "under the lock" is read and written with
-// `lock` held; what a job found is read by the main thread only after the
-// job is done (its state kJobDone, read with acquire).
+// The record's queues and counts are read and written with its `lock`
+// held, its atomics without; what a job found is read by the main thread
+// only after the job is done (its state kJobDone, read with acquire).
 #pragma once
 
 #include <atomic>
@@ -48,7 +48,6 @@ struct Sleeper {
 };
 
 // The pool: its queues, its workers and what they are allowed to do.
-// The queues and counts are under `lock`; the atomics are read without it.
 struct Pool {
   std::mutex lock;
   std::condition_variable idle;  // no worker runs a job
@@ -68,6 +67,9 @@ struct Pool {
   // A limit of the program's own was met: no read keeps its directory open
   // for the opens below it from then on.
   std::atomic<bool> shortOfHandles{false};
+  // Set while the workers are being stopped: a long read or look ahead ends
+  // early instead of holding up the end of the program.
+  std::atomic<bool> abandon{false};
   std::vector<std::thread> workers;
   std::deque<Sleeper> slots;  // each worker's
   int threads = 0;  // 0: not settled yet
@@ -76,10 +78,6 @@ struct Pool {
 // The one pool, made on first use and never destroyed (the workers are
 // stopped at exit instead).
 Pool& ThePool();
-
-// Set while the workers are being stopped: a long read or look ahead ends
-// early instead of holding up the end of the program.
-extern std::atomic<bool> Abandon;
 
 // Takes a queued job for this thread: true when it was still queued (it is
 // running now), false when another thread took it first.

@@ -131,7 +131,7 @@ void StopWorkers(Pool& pool) {
     pool.reads.clear();
     pool.searches.clear();
   }
-  Abandon.store(true);
+  pool.abandon.store(true);
   WakeAll(pool);
   for (std::thread& t : pool.workers) t.join();
   pool.workers.clear();
@@ -140,7 +140,7 @@ void StopWorkers(Pool& pool) {
   pool.allowed.store(0);
   pool.shortOfHandles.store(false);
   pool.stopping = false;
-  Abandon.store(false);
+  pool.abandon.store(false);
 }
 
 // At the end of the process the workers stop before the state they look

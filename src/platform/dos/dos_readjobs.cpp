@@ -88,7 +88,7 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   ReadResult& r = *result;
   TakeBuffersInto(r.listing, r.order, r.looks);
   // On a worker the console is not looked at (it is the main thread's).
-  r.complete = ReadListing(fd, r.listing, onWorker ? &Abandon : nullptr);
+  r.complete = ReadListing(fd, r.listing, onWorker ? &pool.abandon : nullptr);
   static const PinTable kNoPins;
   AssignNames(r.listing, kNoPins);
   // Entries are looked at beside the open directory: its path is needed

@@ -158,6 +158,7 @@ void LookAtDots(SearchJob& job, const DirPlace& place) {
 bool LookAtKept(SearchJob& job, const std::string& path) {
   static thread_local Listing all;
   static thread_local std::vector<uint32_t> order;
+  Pool& pool = ThePool();
   all.names.clear();
   all.entries.clear();
   UnpackListing(job.dir->kept, all);
@@ -172,14 +173,14 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
     fd = OpenRealDirectory(path, O_PATH);
     if (fd < 0) {
       job.openError = errno;
-      NoteOpenFailure(ThePool(), errno);
+      NoteOpenFailure(pool, errno);
       return true;
     }
   }
   DirPlace place{fd, &path, HoldsPseudoMounts(path)};
   job.looks.reserve(order.size());
   for (uint32_t i : order) {
-    if (Abandon.load(std::memory_order_relaxed)) {
+    if (pool.abandon.load(std::memory_order_relaxed)) {
       if (fd >= 0) ::close(fd);
       return false;
     }
@@ -204,27 +205,28 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
 // when the workers are stopping.
 bool ReadAfresh(SearchJob& job, const std::string& path, bool onWorker) {
   job.fresh = true;
+  Pool& pool = ThePool();
   int fd = OpenRealDirectory(path, O_RDONLY);
   if (fd < 0) {
     job.openError = errno;
-    NoteOpenFailure(ThePool(), errno);
+    NoteOpenFailure(pool, errno);
     return true;
   }
   TakeBuffersInto(job.listing, job.order, job.looks);
   // Unreadable part-way: what was read is all there is.
-  ReadListing(fd, job.listing, onWorker ? &Abandon : nullptr);
+  ReadListing(fd, job.listing, onWorker ? &pool.abandon : nullptr);
   static const PinTable kNoPins;
   AssignNames(job.listing, kNoPins);
   MatchOrder(job.listing, job.query, job.order);
   DirPlace place{fd, &path, HoldsPseudoMounts(path)};
   job.looks.reserve(job.order.size());
   for (uint32_t i : job.order) {
-    if (Abandon.load(std::memory_order_relaxed)) break;
+    if (pool.abandon.load(std::memory_order_relaxed)) break;
     job.looks.push_back(LookAtEntry(place, job.query, job.listing, job.listing.entries[i]));
   }
   LookAtDots(job, place);
   ::close(fd);
-  return !Abandon.load(std::memory_order_relaxed);
+  return !pool.abandon.load(std::memory_order_relaxed);
 }
 }  // namespace
 
