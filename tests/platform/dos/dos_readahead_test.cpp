@@ -219,6 +219,14 @@ int OpenHandles() {
 // read all the same (by the main thread, once the pool has let go of what
 // it holds and shrunk), so the finds give what they give with no limit.
 TEST_F(ReadAhead, OneHandleToSpareLosesNothing) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers test whether memory can be read (UndefinedBehaviorSanitizer's
+  // check of a vtable among them) by writing it into a pipe of their own; with
+  // one handle to spare that pipe cannot be made, and the check reports an
+  // "invalid vptr" that is not there.  The Release and ThreadSanitizer runs
+  // keep the test.
+  GTEST_SKIP() << "the sanitizers need file handles of their own";
+#endif
   MakeTree();
   Restart(1);
   const std::string all = ScanAndSearch("*.*");
