@@ -146,6 +146,7 @@ void RunSearch() {
     SearchDir();
   } else {
     WriteAt(1, 25, kBlack, kBlinkingWhite, kBuildingText);
+    ExpectTreeSearch();
     BuildTree(Run.OptionA);
     SearchTree(Tree.DirTree);
   }

@@ -177,6 +177,13 @@ void FindFirstEntry(std::string_view pattern, uint16_t mask, DirEntryRec& rec);
 void FindNextEntry(DirEntryRec& rec);
 // The status of the last FindFirstEntry/FindNextEntry.
 int FindStatus();
+// A hint, for speed alone: the finds after the drive scan that comes next
+// take names matching `pattern`'s last component with `mask`.  While the
+// scan reads a directory, the entries such a find would hand out are looked
+// at beside it, so the find need not open the directory again.  What any
+// find hands out stays the same; a find with another pattern or mask, or
+// of a directory changed since, looks for itself.
+void ExpectFinds(std::string_view pattern, uint16_t mask);
 
 // The host path of the existing file or directory a DOS name names: for a
 // name a find handed out, the host file it was handed out for (an alias or a

@@ -39,6 +39,8 @@ void ListHostPath(const DirEntryRec& rec) {
 }
 }  // namespace
 
+void ExpectTreeSearch() { ExpectFinds(Tree.Pattern, kSearchMask); }
+
 void SearchTree(DirPathTree& tree) {
   const std::vector<std::string>& paths = WalkOrder(tree);
   for (const std::string& path : paths) {

@@ -9,6 +9,10 @@
 // searched, in both output modes.
 inline constexpr const char* kSearchingText = "Searching .....                ";
 
+// Tells the DOS services, before the drive scan, which finds SearchTree
+// will make (Tree.Pattern, every entry): a hint for speed, nothing else.
+void ExpectTreeSearch();
+
 // Searches every directory of `tree` in walk order: the status text on row 25
 // (blinking white on black), then Tree.Dir := the path, Tree.SearchSpec :=
 // JoinPath(Dir, Pattern), SearchDir.

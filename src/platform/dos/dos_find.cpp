@@ -11,6 +11,9 @@
 //   out, made in this change epoch from a listing read in it, or from the
 //   directory read afresh when the scan's listing is of an older epoch;
 // - any find: the listing the scan's find kept, read in this change epoch;
+//   on one thread, with the search expected (ExpectFinds), a search's find
+//   takes with it what it hands out, looked at beside the directory as the
+//   scan read it, and does not open the directory again;
 // - else a direct read of the directory by its path.
 //
 // The reuse rule: a listing read in the current change epoch is the
@@ -19,8 +22,9 @@
 // listing of an older epoch is used, and the directory is read again.  So a
 // change made from outside between the scan and the search of one run,
 // with no key read between them, is not seen by that run's search, as with
-// any tool that reads a directory once; one made during a wait for a key,
-// or by the program, is.
+// any tool that reads a directory once (nor, where the entries were looked
+// at as the scan read them, is a change to a file's size or time); one made
+// during a wait for a key, or by the program, is.
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -53,6 +57,7 @@ struct FindState {
   std::vector<EntryLook> looks;   // looked at ahead, per entry of `order` (empty: look now)
   EntryLook dots[2];
   bool dotsLooked = false;
+  std::unique_ptr<LooksAhead> ahead;  // a scan's find: the search's looks, read with the listing
   std::size_t next = 0;
   int dotsLeft = 0;  // '.' and '..' still to come
   FindQuery query;
@@ -96,7 +101,10 @@ void FindState::Release() {
   fd = -1;
   if (generation == Names.generation) {
     // Kept only while it may still be used.
-    if (keep && readEpoch == ChangeEpoch()) dir->kept = KeepListing(readEpoch, pinsAtNaming, listing);
+    if (keep && readEpoch == ChangeEpoch()) {
+      dir->kept = KeepListing(readEpoch, pinsAtNaming, listing);
+      dir->kept.ahead = std::move(ahead);
+    }
     if (job && jobsGeneration == ReadJobsGeneration()) {
       ReleaseConsumerFd(*job);
       ScanFindEnded(*job);
@@ -287,6 +295,8 @@ void NameWithPins(FindState& s) {
     AssignNames(s.listing, pins);
     s.pinsAtNaming = pins.version;
     s.looks.clear();
+    // Looked at for the names given before.
+    s.ahead.reset();
   }
   if (s.looks.empty()) MatchOrder(s.listing, s.query, s.order);
 }
@@ -334,6 +344,7 @@ int FromReadJob(FindState& s) {
   s.listing = std::move(r.listing);
   s.order = std::move(r.order);
   s.looks = std::move(r.looks);
+  s.ahead = std::move(r.ahead);
   // What the job looked at ahead is for the scan's own query.
   if (!(s.query == ScanQuery())) s.looks.clear();
   s.job = job;
@@ -407,10 +418,21 @@ bool FromKeptListing(FindState& s) {
   TakeRoom(s);
   UnpackListing(d.kept, s.listing);
   s.pinsAtNaming = KeptPinVersion(d.kept);
+  const bool namedAsKept = s.pinsAtNaming == d.pins.version;
   NameWithPins(s);
   // The kept listing serves the next find that lists more than directories,
   // and is then let go.
-  if (!DirectoriesOnly(s.query)) d.kept = KeptListing{};
+  if (DirectoriesOnly(s.query)) return true;
+  // With the names given when it was read, what this find hands out may
+  // have been looked at then, beside the directory read.
+  const std::unique_ptr<LooksAhead>& ahead = d.kept.ahead;
+  if (ahead && namedAsKept && ahead->query == s.query && ahead->looks.size() == s.order.size()) {
+    s.looks.swap(ahead->looks);
+    s.dots[0] = ahead->dots[0];
+    s.dots[1] = ahead->dots[1];
+    s.dotsLooked = true;
+  }
+  d.kept = KeptListing{};
   return true;
 }
 
@@ -561,3 +583,10 @@ void FindNextEntry(DirEntryRec& rec) {
 }
 
 int FindStatus() { return Dos.findStatus; }
+
+void ExpectFinds(std::string_view pattern, uint16_t mask) {
+  FindQuery query;
+  query.mask = mask;
+  PatternFieldsOf(pattern, query.pattern);
+  ExpectSearchLooks(query);
+}

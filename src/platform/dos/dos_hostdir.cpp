@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/dos/dos_cp437.h"
 #include "platform/dos/dos_dirfd.h"
+#include "platform/dos/dos_find.h"
 #include "platform/dos/dos_hostio.h"
 #include "platform/dos/dos_resolve.h"
 #include "platform/dos/dos_state.h"
@@ -594,6 +595,16 @@ HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code, std::s
   HostDir* dir = ResolveDirParts(parts, parts.parts.size() - 1, code);
   if (dir) hostPath = HostPathOf(*dir);
   return dir;
+}
+
+void PatternFieldsOf(std::string_view path, char fields[11]) {
+  path = path.substr(0, path.find('\0'));
+  const std::size_t first = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  std::size_t lastCut = path.size();
+  while (lastCut > first && !IsSeparator(path[lastCut - 1])) --lastCut;
+  PathPart last;
+  CleanPart(path.substr(lastCut), last);
+  NameFields(last.upper, fields);
 }
 
 bool LookupEntry(HostDir& dir, std::string_view dosUpper, std::string& hostName, int& failure) {

@@ -9,15 +9,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/dos_look.h"
 #include "platform/dos/dos_names.h"
 
 // A directory's listing as read by one find, kept for the next find of the
 // same directory, in one block: the change epoch it was read in and the
 // pin version its names were given at, then per entry its d_type and
 // flags, its host name and (when it is not the host name upper-cased) its
-// DOS name.  Empty when nothing is kept.
+// DOS name.  Empty when nothing is kept.  With it, what the search's find
+// will hand out, when that was looked at as the directory was read (its
+// query tells for which find).
 struct KeptListing {
   std::unique_ptr<char[]> bytes;
+  std::unique_ptr<LooksAhead> ahead;
   explicit operator bool() const { return bytes != nullptr; }
 };
 
@@ -27,10 +31,12 @@ struct SearchJob;
 // A host directory reached by a DOS path.  Only what keeps names stable is
 // kept: the names handed out for its entries and the subdirectories walked
 // through; between the drive scan's find of it and the search's, the
-// listing that the first one read; and its read ahead for the scan (the
-// search's looks ahead are held by the search's plan, for the few
-// directories ahead of it).  A large tree has a node for every directory:
-// at 120 bytes four fit in each 512-byte block of the deque of nodes.
+// listing that the first one read (on one thread, with what the search's
+// find will hand out, looked at as the scan read it); and its read ahead
+// for the scan (with workers, the search's looks ahead are held by the
+// search's plan, for the few directories ahead of it).  A large tree has a
+// node for every directory: at 128 bytes four fit in each 512-byte block of
+// the deque of nodes.
 struct HostDir {
   HostDir* parent = nullptr;
   std::string hostName;  // its name in the parent; a drive root: its host path
@@ -135,6 +141,9 @@ HostDir* ResolveDirParts(const DosPathParts& path, std::size_t count, int& code)
 // path as far as the two texts agree.  `hostPath` gets the directory's
 // host path (HostPathOf).
 HostDir* ResolveLastDir(std::string_view path, PathPart& last, int& code, std::string& hostPath);
+// The name pattern a find of `path` takes (NameFields of its last
+// component, cleaned as ResolveLastDir cleans it).
+void PatternFieldsOf(std::string_view path, char fields[11]);
 
 // The host name of the entry `dosUpper` of `dir`: a name handed out before,
 // else one found by reading the directory (and then handed out).  False

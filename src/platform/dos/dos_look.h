@@ -45,6 +45,16 @@ struct EntryLook {
   uint64_t inode = 0;
 };
 
+// What a find with `query` hands out of a directory, looked at when the
+// directory was read for the drive scan: one look for each entry MatchOrder
+// takes, in its order, for the names given then; and '.' and '..' (of a
+// directory other than a root).
+struct LooksAhead {
+  FindQuery query;
+  std::vector<EntryLook> looks;
+  EntryLook dots[2];
+};
+
 // The indexes of the entries of `listing` whose DOS names match the query's
 // pattern (and that a directories-only query does not pass over unseen),
 // sorted by DOS name, into `order` (emptied first).

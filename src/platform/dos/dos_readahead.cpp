@@ -293,6 +293,8 @@ void PlanSearch(const std::vector<HostDir*>& scanned, const FindQuery& query) {
 
 void ForgetNames() {
   ForgetReadAhead();
+  // A new run expects no search until told (ExpectFinds).
+  ExpectSearchLooks(ScanQuery());
   unsigned next = Names.generation + 1;
   Names = DosNamesState{};
   Names.generation = next;

@@ -21,12 +21,17 @@ namespace {
 // nothing deeper is read ahead.
 constexpr int kDeepestScanned = 11;
 
-// The read jobs of the drive scan (main thread only).  Never destroyed, as
+// The read jobs of the drive scan (main thread only, but the count of looks
+// taken ahead, which the reads on every thread add to).  Never destroyed, as
 // the pool: the end of the program does not wait for a large tree of
 // records to be freed.
 struct ScanReads {
   std::vector<std::unique_ptr<ReadJob>> roots;
   unsigned generation = 1;  // moves on when the read jobs are freed
+  bool expects = false;     // a search is expected (ExpectSearchLooks)
+  FindQuery expected;
+  // Looks taken ahead for it, by every thread (held to kLooksAheadBudget).
+  std::atomic<int64_t> looksTaken{0};
 };
 
 ScanReads& TheReads() {
@@ -73,6 +78,30 @@ int OpenJobDirectory(ReadJob& job, bool countedUse) {
   errno = err;
   return fd;
 }
+
+// The entries the expected search's find will hand out, looked at beside
+// the open directory as the job reads it; nullptr when it takes none (the
+// budget is spent, or the workers are stopping).
+std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place, const Listing& listing) {
+  static thread_local std::vector<uint32_t> order;
+  MatchOrder(listing, job.ahead, order);
+  const auto wanted = static_cast<int64_t>(order.size());
+  std::atomic<int64_t>& taken = TheReads().looksTaken;
+  if (taken.fetch_add(wanted, std::memory_order_relaxed) + wanted > kLooksAheadBudget) return nullptr;
+  auto ahead = std::make_unique<LooksAhead>();
+  ahead->query = job.ahead;
+  ahead->looks.reserve(order.size());
+  const Pool& pool = ThePool();
+  for (uint32_t i : order) {
+    if (pool.abandon.load(std::memory_order_relaxed)) return nullptr;
+    ahead->looks.push_back(LookAtEntry(place, job.ahead, listing, listing.entries[i]));
+  }
+  if (job.parent) {
+    ahead->dots[0] = LookAtDot(place, job.ahead, false);
+    ahead->dots[1] = LookAtDot(place, job.ahead, true);
+  }
+  return ahead;
+}
 }  // namespace
 
 bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
@@ -118,15 +147,21 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
     // Opened beside this directory: of use no longer than this job is.
     kid->epoch = job.epoch;
     kid->depth = job.depth + 1;
+    kid->looksAhead = job.looksAhead;
+    kid->ahead = job.ahead;
     inOrder.push_back(kid.get());
     job.kids.push_back(std::move(kid));
   }
+  // Only with no workers: with them, the scan waits on the workers' reads,
+  // and the search's looks ahead (dos_searchplan) cost it nothing where
+  // looks taken here would make every read longer (measured: 9 % slower).
+  const bool workers = !Alone(pool);
+  if (job.looksAhead && r.complete && !workers) r.ahead = LookAhead(job, place, r.listing);
   job.kidsLeft = static_cast<int>(job.kids.size());
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
   pool.untaken.fetch_add(static_cast<int64_t>(r.listing.entries.size()), std::memory_order_relaxed);
   job.result = std::move(result);
-  const bool workers = !Alone(pool);
   // Short of handles, no directory is held open for the opens below it:
   // they go by their whole paths.
   if (inOrder.empty() || pool.shortOfHandles.load(std::memory_order_relaxed)) {
@@ -226,11 +261,20 @@ void FreeReadJobs(Pool& pool) {
   for (HostDir& dir : Names.nodes) dir.job = nullptr;
 }
 
+void ExpectSearchLooks(const FindQuery& query) {
+  ScanReads& reads = TheReads();
+  reads.expects = !DirectoriesOnly(query);
+  reads.expected = query;
+  reads.looksTaken.store(0, std::memory_order_relaxed);
+}
+
 ReadJob* NewRootReadJob(const std::string& hostPath) {
   ScanReads& reads = TheReads();
   auto job = std::make_unique<ReadJob>();
   job->hostName = hostPath;
   job->epoch = ChangeEpoch();
+  job->looksAhead = reads.expects;
+  job->ahead = reads.expected;
   reads.roots.push_back(std::move(job));
   return reads.roots.back().get();
 }

@@ -31,6 +31,7 @@ struct ReadResult {
   Listing listing;               // its entries, named with no pins
   std::vector<uint32_t> order;   // what the scan's find hands out, in order
   std::vector<EntryLook> looks;  // for each of `order`
+  std::unique_ptr<LooksAhead> ahead;  // for the search expected, when looked at
 };
 
 // One directory read for the drive scan: opened beside its parent's open
@@ -44,6 +45,8 @@ struct ReadJob {
   std::string hostName;  // in the parent; a drive root: its host path
   unsigned epoch = 0;    // the change epoch it is of use in (its drive root job's)
   int depth = 0;         // levels below the drive root
+  bool looksAhead = false;  // the entries `ahead` takes are looked at too
+  FindQuery ahead;          // the search's query expected (its drive root job's)
   // The open directory, kept while a child may still open beside it.
   int fd = -1;
   std::atomic<int> fdUsers{0};
@@ -63,6 +66,14 @@ struct ReadJob {
 // Moves on whenever the read jobs are freed (PlanSearch frees them: the
 // drive scan is over), so a find that took one knows whether it still exists.
 unsigned ReadJobsGeneration();
+
+// The drive root jobs made from now on, and the jobs below them, look at
+// the entries a find with `query` hands out as they read each directory
+// while the pool has no workers, at most kLooksAheadBudget looks in all
+// (ExpectFinds in dos.h).  A directories-only query takes none.
+void ExpectSearchLooks(const FindQuery& query);
+// Looks taken so far (after ExpectSearchLooks) past which a read takes none.
+inline constexpr int64_t kLooksAheadBudget = 1 << 18;
 
 // A new job that reads the drive root at `hostPath` (the pool must be
 // started: RootReadJob in dos_readahead.h starts it).

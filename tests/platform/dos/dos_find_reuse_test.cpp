@@ -51,11 +51,14 @@ class DosFindReuse : public DosTest {
     for (const char* name : {"ABC", "Sub Dir"}) std::filesystem::create_directory(root / "d/" + name);
   }
 
-  // A fresh run with `threads` threads in all.
+  // A fresh run with `threads` threads in all; with `expected` set, the
+  // search of every entry is expected before the scan (ExpectFinds).
   void Restart(int threads) {
     SetReadAheadThreads(threads);
     StartDrives("C=" + root.path, root.path);
+    if (expected) ExpectFinds(expected, kEverything);
   }
+  const char* expected = nullptr;
 
   // In a fresh run: the drive scan's finds of the root and of D, then full
   // finds of `pattern` in D; what each full find gave.  With `waited` the
@@ -81,10 +84,16 @@ TEST_F(DosFindReuse, SameEntriesAsAFreshRead) {
       ASSERT_NE(fresh.find("MYLONG~2.JPE 32 2 "), std::string::npos) << fresh;
       ASSERT_NE(fresh.find("SUBDIR~1 16 0 "), std::string::npos) << fresh;
     }
-    for (int threads : kPoolSizes) {
-      EXPECT_EQ(ScanThenSearch(threads, pattern, false)[0], fresh) << pattern << ", " << threads << " threads";
-      EXPECT_EQ(ScanThenSearch(threads, pattern, true)[0], fresh) << pattern << ", " << threads << " threads, waited";
+    for (const char* expecting : {static_cast<const char*>(nullptr), "*.*", "*.TXT"}) {
+      expected = expecting;
+      for (int threads : kPoolSizes) {
+        const std::string label = std::string(pattern) + ", " + std::to_string(threads) + " threads, expecting " +
+                                  (expecting ? expecting : "none");
+        EXPECT_EQ(ScanThenSearch(threads, pattern, false)[0], fresh) << label;
+        EXPECT_EQ(ScanThenSearch(threads, pattern, true)[0], fresh) << label << ", waited";
+      }
     }
+    expected = nullptr;
   }
 }
 
@@ -137,50 +146,56 @@ TEST_F(DosFindReuse, ChangesAfterAWaitOrAWriteAreSeen) {
        true, "OTHER.TXT 32 5 ", "README.TXT "},
   };
   const char* const moments[] = {"before the scan's find of D", "before the search", "after a read afresh ahead"};
-  for (int threads : kPoolSizes) {
-    for (const char* moment : moments) {
-      const bool beforeItsScan = moment == moments[0];
-      for (const Case& c : cases) {
-        const std::string label = std::string(c.what) + ", " + std::to_string(threads) + " threads, " + moment;
-        MakeFixture();
-        Restart(threads);
-        Listed("C:\\*.*", kDirectoriesOnly);
-        std::string scanned;
-        if (beforeItsScan) {
-          WaitForReadAheadForTest();
-        } else {
-          scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
-          ASSERT_NE(scanned.find("ABC~1 "), std::string::npos) << label << "\n" << scanned;
+  for (const char* expecting : {static_cast<const char*>(nullptr), "*.*"}) {
+    for (int threads : kPoolSizes) {
+      expected = expecting;
+      for (const char* moment : moments) {
+        const bool beforeItsScan = moment == moments[0];
+        for (const Case& c : cases) {
+          const std::string label = std::string(c.what) + ", " + std::to_string(threads) + " threads, " + moment +
+                                    (expecting ? ", expected" : "");
+          MakeFixture();
+          Restart(threads);
+          Listed("C:\\*.*", kDirectoriesOnly);
+          std::string scanned;
+          if (beforeItsScan) {
+            WaitForReadAheadForTest();
+          } else {
+            scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
+            ASSERT_NE(scanned.find("ABC~1 "), std::string::npos) << label << "\n" << scanned;
+          }
+          if (moment == moments[2]) {
+            NoteUserWait();
+            Listed("C:\\*.*", kEverything);
+            WaitForReadAheadForTest();
+          }
+          c.change(root);
+          EXPECT_EQ(IoCode(), 0) << label;
+          if (!c.byProgram) NoteUserWait();
+          if (beforeItsScan) {
+            scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
+            EXPECT_EQ(scanned.find("NEWDIR ") != std::string::npos, std::string(c.what) == "directory made")
+                << label << "\n" << scanned;
+          }
+          std::string searched = Listed("C:\\D\\*.*", kEverything);
+          if (c.listed) {
+            EXPECT_NE(searched.find(c.listed), std::string::npos) << label << "\n" << searched;
+          }
+          if (c.unlisted) {
+            EXPECT_EQ(searched.find(c.unlisted), std::string::npos) << label << "\n" << searched;
+          }
+          EXPECT_NE(searched.find("MYLONG~1.JPE "), std::string::npos) << label << "\n" << searched;
         }
-        if (moment == moments[2]) {
-          NoteUserWait();
-          Listed("C:\\*.*", kEverything);
-          WaitForReadAheadForTest();
-        }
-        c.change(root);
-        EXPECT_EQ(IoCode(), 0) << label;
-        if (!c.byProgram) NoteUserWait();
-        if (beforeItsScan) {
-          scanned = Listed("C:\\D\\*.*", kDirectoriesOnly);
-          EXPECT_EQ(scanned.find("NEWDIR ") != std::string::npos, std::string(c.what) == "directory made")
-              << label << "\n" << scanned;
-        }
-        std::string searched = Listed("C:\\D\\*.*", kEverything);
-        if (c.listed) {
-          EXPECT_NE(searched.find(c.listed), std::string::npos) << label << "\n" << searched;
-        }
-        if (c.unlisted) {
-          EXPECT_EQ(searched.find(c.unlisted), std::string::npos) << label << "\n" << searched;
-        }
-        EXPECT_NE(searched.find("MYLONG~1.JPE "), std::string::npos) << label << "\n" << searched;
       }
     }
   }
+  expected = nullptr;
 }
 
 TEST_F(DosFindReuse, FindsAfterTheKeptListingWasUsed) {
   MakeFixture();
   const std::string fresh = ScanThenSearch(1, "C:\\D\\*.*", true)[0];
+  expected = "*.*";
   for (int threads : kPoolSizes) {
     // The search after the scan, then the same directory again (as a drive
     // given twice is searched twice).

@@ -207,6 +207,40 @@ TEST_F(ReadAhead, SameFindsForEveryPoolSize) {
   }
 }
 
+// A search expected before the scan (ExpectFinds) is looked at as the scan
+// reads each directory, on one thread; the finds give what they give
+// without the hint, for every pool size, also when the search takes
+// another pattern than the one expected, or a mask that lists directories
+// only.
+TEST_F(ReadAhead, AnExpectedSearchGivesTheSameFinds) {
+  MakeTree();
+  fs::create_directory(root / "empty");
+  PutFile(root / "wide/MORE.TXT", "");
+  Restart(1);
+  const std::string all = ScanAndSearch("*.*", true);
+  const std::string txt = ScanAndSearch("*.TXT", true);
+  ASSERT_NE(txt.find("LINK.TXT 32 10 "), std::string::npos) << txt;
+  ASSERT_EQ(txt.find("BROKEN.TXT"), std::string::npos) << txt;
+  struct Case {
+    const char* expected;
+    uint16_t mask;
+  };
+  const Case cases[] = {{"*.*", kEverything}, {"*.TXT", kEverything}, {"*.txt", kEverything},
+                        {"C:\\WIDE\\*.TXT", kEverything}, {"A*.?", kEverything}, {"*.TXT", 0},
+                        {"*.*", kScan}};
+  for (int threads : {1, 2, 4}) {
+    for (const Case& c : cases) {
+      for (const char* searched : {"*.*", "*.TXT"}) {
+        Restart(threads);
+        ExpectFinds(c.expected, c.mask);
+        EXPECT_EQ(ScanAndSearch(searched), searched[2] == '*' ? all : txt)
+            << "expected " << c.expected << " mask " << c.mask << ", searched " << searched << ", " << threads
+            << " threads";
+      }
+    }
+  }
+}
+
 // Handles open in this process now.
 int OpenHandles() {
   int n = 0;
@@ -330,11 +364,16 @@ TEST_F(ReadAhead, ABudgetMuchSmallerThanTheTree) {
 // also when a key read between them has the directory read afresh ahead.
 TEST_F(ReadAhead, PinnedNamesStayWithTheirFiles) {
   for (int threads : {1, 4}) {
-    for (bool waited : {false, true}) {
-      const std::string label = std::to_string(threads) + " threads" + (waited ? ", waited" : "");
+    for (int variant = 0; variant < 4; ++variant) {
+      const bool waited = variant == 1;
+      const bool expected = variant >= 2;  // the search expected before the scan
+      const bool lookedUp = variant != 3;  // a name looked up between the scan and the search
+      const std::string label = std::to_string(threads) + " threads" + (waited ? ", waited" : "") +
+                                (expected ? ", expected" : "") + (lookedUp ? "" : ", nothing looked up");
       fs::remove_all(root / "d");
       PutFile(root / "d/long name b.txt", "bb");
       Restart(threads);
+      if (expected) ExpectFinds("*.*", kEverything);
       EXPECT_EQ(Listed("C:\\D\\LONG*.*", kEverything).substr(0, 13), "LONGNA~1.TXT ") << label;
       // A file that sorts first: a listing named afresh would give it ~1.
       PutFile(root / "d/long name a.txt", "a");
@@ -342,11 +381,13 @@ TEST_F(ReadAhead, PinnedNamesStayWithTheirFiles) {
       std::vector<std::string> paths;
       Scan("C:", 1, paths);
       // Between the scan and the search a name is looked up in the directory.
-      TextFile f;
-      TextBind(f, "C:\\D\\OTHERN~1.TXT");
-      TextOpenRead(f);
-      EXPECT_EQ(IoCode(), 0) << label;
-      TextClose(f);
+      if (lookedUp) {
+        TextFile f;
+        TextBind(f, "C:\\D\\OTHERN~1.TXT");
+        TextOpenRead(f);
+        EXPECT_EQ(IoCode(), 0) << label;
+        TextClose(f);
+      }
       if (waited) NoteUserWait();
       std::string searched = Listed("C:\\D\\*.*", kEverything);
       EXPECT_NE(searched.find("LONGNA~1.TXT 32 2 "), std::string::npos) << label << "\n" << searched;
@@ -483,24 +524,53 @@ namespace {
 // entries beside the directory opened through no link, so the link is not
 // followed to what it points at, and the find gives what a direct read
 // through the link gives (no path).
-class ReadAheadLinks : public ReadAhead {};
-
-TEST_F(ReadAheadLinks, ADirectorySwappedForALinkAfterTheScanIsNeverFollowed) {
-  TempDir outside;
-  PutFile(outside / "deep/c.txt", "12345");
-  PutFile(outside / "c.txt", "12345");
-  for (int threads : {1, 4}) {
+class ReadAheadLinks : public ReadAhead {
+ protected:
+  // A run with `threads` threads (the search of *.TXT expected when
+  // `expected`) scans GONE and GONE\DEEP, two directories of files of 3
+  // bytes; then GONE is swapped for a link to a place outside the drive
+  // with the same names, 5 bytes each.
+  void ScanThenSwap(int threads, bool expected) {
+    PutFile(outside / "deep/c.txt", "12345");
+    PutFile(outside / "c.txt", "12345");
     fs::remove_all(root / "gone");
     PutFile(root / "gone/deep/c.txt", "abc");
     PutFile(root / "gone/c.txt", "abc");
     Restart(threads);
+    if (expected) ExpectFinds("*.TXT", kEverything);
     std::vector<std::string> paths;
     Scan("C:", 1, paths);
     ASSERT_NE(std::find(paths.begin(), paths.end(), "C:\\GONE\\DEEP"), paths.end());
     fs::remove_all(root / "gone");
     fs::create_directory_symlink(outside.path, root / "gone");
+  }
+  TempDir outside;
+};
+
+TEST_F(ReadAheadLinks, ADirectorySwappedForALinkAfterTheScanIsNeverFollowed) {
+  for (int threads : {1, 4}) {
+    ScanThenSwap(threads, false);
     for (const char* pattern : {"C:\\GONE\\DEEP\\*.TXT", "C:\\GONE\\*.TXT", "C:\\GONE\\DEEP\\*.*"})
       EXPECT_EQ(Listed(pattern, kEverything), "status 3\n") << pattern << ", " << threads << " threads";
+  }
+}
+
+// With the search expected, one thread looks at the entries as the scan
+// reads them, beside the directory opened through no link: the search then
+// gives what was there, and opens nothing, so nothing the link points at is
+// seen.  With workers the search opens the directory as above.
+TEST_F(ReadAheadLinks, AnExpectedSearchNeverFollowsTheLinkEither) {
+  for (int threads : {1, 4}) {
+    ScanThenSwap(threads, true);
+    for (const char* pattern : {"C:\\GONE\\DEEP\\*.TXT", "C:\\GONE\\*.TXT"}) {
+      const std::string listed = Listed(pattern, kEverything);
+      EXPECT_EQ(listed.find("C.TXT 32 5 "), std::string::npos) << pattern << ", " << threads << " threads\n" << listed;
+      if (threads == 1) {
+        EXPECT_EQ(listed.rfind("C.TXT 32 3 ", 0), 0u) << pattern << "\n" << listed;
+      } else {
+        EXPECT_EQ(listed, "status 3\n") << pattern << ", " << threads << " threads";
+      }
+    }
   }
 }
 }  // namespace
