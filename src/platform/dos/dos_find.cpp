@@ -92,6 +92,22 @@ std::vector<FindState*>& OpenFinds() {
 }
 }  // namespace
 
+namespace {
+// The search's looks ahead of a scan's find that ends, kept in place of its
+// listing, with the entries they are for (the search needs no other).
+std::unique_ptr<LooksAhead> KeepLooksAhead(std::unique_ptr<LooksAhead> ahead, const Listing& listing,
+                                           unsigned epoch, uint32_t pinVersion) {
+  ahead->listing.entries.reserve(ahead->order.size());
+  for (uint32_t& i : ahead->order) {
+    ahead->listing.AddCopy(listing, listing.entries[i]);
+    i = static_cast<uint32_t>(ahead->listing.entries.size() - 1);
+  }
+  ahead->epoch = epoch;
+  ahead->pinVersion = pinVersion;
+  return ahead;
+}
+}  // namespace
+
 void FindState::Release() {
   if (!open) return;
   open = false;
@@ -102,8 +118,8 @@ void FindState::Release() {
   if (generation == Names.generation) {
     // Kept only while it may still be used.
     if (keep && readEpoch == ChangeEpoch()) {
-      dir->kept = KeepListing(readEpoch, pinsAtNaming, listing);
-      dir->kept.ahead = std::move(ahead);
+      dir->kept = ahead ? KeptListing{} : KeepListing(readEpoch, pinsAtNaming, listing);
+      if (ahead) dir->kept.ahead = KeepLooksAhead(std::move(ahead), listing, readEpoch, pinsAtNaming);
     }
     if (job && jobsGeneration == ReadJobsGeneration()) {
       ReleaseConsumerFd(*job);
@@ -406,10 +422,32 @@ int FromSearchJob(FindState& s) {
   return 0;
 }
 
+// A search's find from what the scan's read looked at for it (kept in place
+// of the listing), when it was read in this change epoch, named with the
+// pins as they are and looked at for this find's query.  False when it is
+// not of use; it is let go then, but for a scan's find, which leaves it
+// for the search.
+bool FromKeptLooks(FindState& s) {
+  HostDir& d = *s.dir;
+  if (DirectoriesOnly(s.query)) return false;
+  std::unique_ptr<LooksAhead> ahead = std::move(d.kept.ahead);
+  d.kept = KeptListing{};
+  if (ahead->epoch != ChangeEpoch() || ahead->pinVersion != d.pins.version || !(ahead->query == s.query)) return false;
+  s.listing = std::move(ahead->listing);
+  s.order = std::move(ahead->order);
+  s.looks = std::move(ahead->looks);
+  s.dots[0] = ahead->dots[0];
+  s.dots[1] = ahead->dots[1];
+  s.dotsLooked = true;
+  s.pinsAtNaming = ahead->pinVersion;
+  return true;
+}
+
 // Any find from the listing the scan's find kept.  False when there is
 // none, or it was read in an older change epoch (it is let go then).
 bool FromKeptListing(FindState& s) {
   HostDir& d = *s.dir;
+  if (d.kept.ahead) return FromKeptLooks(s);
   if (!d.kept) return false;
   if (KeptEpoch(d.kept) != ChangeEpoch()) {
     d.kept = KeptListing{};
@@ -418,21 +456,10 @@ bool FromKeptListing(FindState& s) {
   TakeRoom(s);
   UnpackListing(d.kept, s.listing);
   s.pinsAtNaming = KeptPinVersion(d.kept);
-  const bool namedAsKept = s.pinsAtNaming == d.pins.version;
   NameWithPins(s);
   // The kept listing serves the next find that lists more than directories,
   // and is then let go.
-  if (DirectoriesOnly(s.query)) return true;
-  // With the names given when it was read, what this find hands out may
-  // have been looked at then, beside the directory read.
-  const std::unique_ptr<LooksAhead>& ahead = d.kept.ahead;
-  if (ahead && namedAsKept && ahead->query == s.query && ahead->looks.size() == s.order.size()) {
-    s.looks.swap(ahead->looks);
-    s.dots[0] = ahead->dots[0];
-    s.dots[1] = ahead->dots[1];
-    s.dotsLooked = true;
-  }
-  d.kept = KeptListing{};
+  if (!DirectoriesOnly(s.query)) d.kept = KeptListing{};
   return true;
 }
 

@@ -312,6 +312,15 @@ void Listing::Add(std::string_view host, uint8_t type) {
   entries.push_back(e);
 }
 
+void Listing::AddCopy(const Listing& from, const ListEntry& e) {
+  Add(from.HostName(e), e.type);
+  ListEntry& copy = entries.back();
+  copy.dos = e.dos;
+  copy.aliasTail = e.aliasTail;
+  copy.pinned = e.pinned;
+  copy.ascii = e.ascii;
+}
+
 namespace {
 // The upper-cased 8.3 form of a host name, when it has one: `ascii` tells
 // whether the name is plain ASCII (else it went through code page 437 in

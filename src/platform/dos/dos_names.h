@@ -89,6 +89,8 @@ struct Listing {
   std::vector<ListEntry> entries;
   std::string_view HostName(const ListEntry& e) const { return {names.data() + e.nameOffset, e.nameLength}; }
   void Add(std::string_view host, uint8_t type);
+  // Adds a copy of entry `e` of `from`, named and marked as it is there.
+  void AddCopy(const Listing& from, const ListEntry& e);
 };
 
 // Gives every entry its DOS name: a pinned name stays; a valid 8.3 name

@@ -83,16 +83,15 @@ int OpenJobDirectory(ReadJob& job, bool countedUse) {
 // the open directory as the job reads it; nullptr when it takes none (the
 // budget is spent, or the workers are stopping).
 std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place, const Listing& listing) {
-  static thread_local std::vector<uint32_t> order;
-  MatchOrder(listing, job.ahead, order);
-  const auto wanted = static_cast<int64_t>(order.size());
+  auto ahead = std::make_unique<LooksAhead>();
+  MatchOrder(listing, job.ahead, ahead->order);
+  const auto wanted = static_cast<int64_t>(ahead->order.size());
   std::atomic<int64_t>& taken = TheReads().looksTaken;
   if (taken.fetch_add(wanted, std::memory_order_relaxed) + wanted > kLooksAheadBudget) return nullptr;
-  auto ahead = std::make_unique<LooksAhead>();
   ahead->query = job.ahead;
-  ahead->looks.reserve(order.size());
+  ahead->looks.reserve(ahead->order.size());
   const Pool& pool = ThePool();
-  for (uint32_t i : order) {
+  for (uint32_t i : ahead->order) {
     if (pool.abandon.load(std::memory_order_relaxed)) return nullptr;
     ahead->looks.push_back(LookAtEntry(place, job.ahead, listing, listing.entries[i]));
   }

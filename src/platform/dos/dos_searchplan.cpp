@@ -186,12 +186,7 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
     }
     const ListEntry& e = all.entries[i];
     job.order.push_back(static_cast<uint32_t>(job.listing.entries.size()));
-    job.listing.Add(all.HostName(e), e.type);
-    ListEntry& copy = job.listing.entries.back();
-    copy.dos = e.dos;
-    copy.aliasTail = e.aliasTail;
-    copy.pinned = e.pinned;
-    copy.ascii = e.ascii;
+    job.listing.AddCopy(all, e);
     job.looks.push_back(LookAtEntry(place, job.query, all, e));
   }
   LookAtDots(job, place);
