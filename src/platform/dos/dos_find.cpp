@@ -58,6 +58,7 @@ struct FindState {
   EntryLook dots[2];
   bool dotsLooked = false;
   std::unique_ptr<LooksAhead> ahead;  // a scan's find: the search's looks, read with the listing
+  std::vector<uint32_t> aheadOrder;   // the entries of `listing` they are for
   std::size_t next = 0;
   int dotsLeft = 0;  // '.' and '..' still to come
   FindQuery query;
@@ -93,18 +94,17 @@ std::vector<FindState*>& OpenFinds() {
 }  // namespace
 
 namespace {
-// The search's looks ahead of a scan's find that ends, kept in place of its
-// listing, with the entries they are for (the search needs no other).
-std::unique_ptr<LooksAhead> KeepLooksAhead(std::unique_ptr<LooksAhead> ahead, const Listing& listing,
-                                           unsigned epoch, uint32_t pinVersion) {
-  ahead->listing.entries.reserve(ahead->order.size());
-  for (uint32_t& i : ahead->order) {
-    ahead->listing.AddCopy(listing, listing.entries[i]);
-    i = static_cast<uint32_t>(ahead->listing.entries.size() - 1);
-  }
-  ahead->epoch = epoch;
-  ahead->pinVersion = pinVersion;
-  return ahead;
+// What a scan's find that ends keeps for the search when its read looked at
+// the search's entries: those entries alone, and the looks.
+KeptListing KeepLooksAhead(std::unique_ptr<LooksAhead> ahead, const std::vector<uint32_t>& order,
+                           const Listing& listing, unsigned epoch, uint32_t pinVersion) {
+  static thread_local Listing looked;
+  looked.names.clear();
+  looked.entries.clear();
+  for (uint32_t i : order) looked.AddCopy(listing, listing.entries[i]);
+  KeptListing kept = KeepListing(epoch, pinVersion, looked);
+  if (kept) kept.ahead = std::move(ahead);
+  return kept;
 }
 }  // namespace
 
@@ -118,8 +118,8 @@ void FindState::Release() {
   if (generation == Names.generation) {
     // Kept only while it may still be used.
     if (keep && readEpoch == ChangeEpoch()) {
-      dir->kept = ahead ? KeptListing{} : KeepListing(readEpoch, pinsAtNaming, listing);
-      if (ahead) dir->kept.ahead = KeepLooksAhead(std::move(ahead), listing, readEpoch, pinsAtNaming);
+      dir->kept = ahead ? KeepLooksAhead(std::move(ahead), aheadOrder, listing, readEpoch, pinsAtNaming)
+                        : KeepListing(readEpoch, pinsAtNaming, listing);
     }
     if (job && jobsGeneration == ReadJobsGeneration()) {
       ReleaseConsumerFd(*job);
@@ -361,6 +361,7 @@ int FromReadJob(FindState& s) {
   s.order = std::move(r.order);
   s.looks = std::move(r.looks);
   s.ahead = std::move(r.ahead);
+  s.aheadOrder = std::move(r.aheadOrder);
   // What the job looked at ahead is for the scan's own query.
   if (!(s.query == ScanQuery())) s.looks.clear();
   s.job = job;
@@ -430,16 +431,26 @@ int FromSearchJob(FindState& s) {
 bool FromKeptLooks(FindState& s) {
   HostDir& d = *s.dir;
   if (DirectoriesOnly(s.query)) return false;
-  std::unique_ptr<LooksAhead> ahead = std::move(d.kept.ahead);
+  const KeptListing kept = std::move(d.kept);
   d.kept = KeptListing{};
-  if (ahead->epoch != ChangeEpoch() || ahead->pinVersion != d.pins.version || !(ahead->query == s.query)) return false;
-  s.listing = std::move(ahead->listing);
-  s.order = std::move(ahead->order);
-  s.looks = std::move(ahead->looks);
-  s.dots[0] = ahead->dots[0];
-  s.dots[1] = ahead->dots[1];
-  s.dotsLooked = true;
-  s.pinsAtNaming = ahead->pinVersion;
+  const bool dots = d.parent && StatsDots(s.query);
+  std::vector<EntryLook>& looks = kept.ahead->looks;
+  if (KeptEpoch(kept) != ChangeEpoch() || KeptPinVersion(kept) != d.pins.version || !(kept.ahead->query == s.query))
+    return false;
+  TakeRoom(s);
+  UnpackListing(kept, s.listing);
+  const std::size_t count = s.listing.entries.size();
+  if (looks.size() != count + (dots ? 2 : 0)) return false;
+  if (dots) {
+    s.dots[0] = looks[count];
+    s.dots[1] = looks[count + 1];
+    s.dotsLooked = true;
+    looks.resize(count);
+  }
+  s.order.resize(count);
+  for (std::size_t i = 0; i < count; ++i) s.order[i] = static_cast<uint32_t>(i);
+  s.looks.swap(looks);
+  s.pinsAtNaming = KeptPinVersion(kept);
   return true;
 }
 

@@ -47,20 +47,11 @@ struct EntryLook {
 
 // What a find with `query` hands out of a directory, looked at when the
 // directory was read for the drive scan: one look for each entry MatchOrder
-// takes, in its order, for the names given then; and '.' and '..' (of a
-// directory other than a root).  Once the scan's find of the directory has
-// ended, it is kept with those entries alone, in place of the directory's
-// whole listing.
+// takes, in its order, for the names given then; then, when the query
+// states them (StatsDots) and the directory is no root, '.' and '..'.
 struct LooksAhead {
   FindQuery query;
-  std::vector<uint32_t> order;   // the entries looked at, as MatchOrder gives them
-  std::vector<EntryLook> looks;  // for each of `order`
-  EntryLook dots[2];
-  // Kept: the entries of `order` (so `order` is 0, 1, ...), the change
-  // epoch they were read in and the pin version they were named at.
-  Listing listing;
-  unsigned epoch = 0;
-  uint32_t pinVersion = 0;
+  std::vector<EntryLook> looks;
 };
 
 // The indexes of the entries of `listing` whose DOS names match the query's

@@ -80,24 +80,27 @@ int OpenJobDirectory(ReadJob& job, bool countedUse) {
 }
 
 // The entries the expected search's find will hand out, looked at beside
-// the open directory as the job reads it; nullptr when it takes none (the
-// budget is spent, or the workers are stopping).
-std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place, const Listing& listing) {
-  auto ahead = std::make_unique<LooksAhead>();
-  MatchOrder(listing, job.ahead, ahead->order);
-  const auto wanted = static_cast<int64_t>(ahead->order.size());
+// the open directory as the job reads it, with the entries they are for in
+// `order`; nullptr when it takes none (the budget is spent, or the workers
+// are stopping).
+std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place, const Listing& listing,
+                                      std::vector<uint32_t>& order) {
+  MatchOrder(listing, job.ahead, order);
+  const auto wanted = static_cast<int64_t>(order.size());
   std::atomic<int64_t>& taken = TheReads().looksTaken;
   if (taken.fetch_add(wanted, std::memory_order_relaxed) + wanted > kLooksAheadBudget) return nullptr;
+  auto ahead = std::make_unique<LooksAhead>();
   ahead->query = job.ahead;
-  ahead->looks.reserve(ahead->order.size());
+  const bool dots = job.parent && StatsDots(job.ahead);
+  ahead->looks.reserve(order.size() + (dots ? 2 : 0));
   const Pool& pool = ThePool();
-  for (uint32_t i : ahead->order) {
+  for (uint32_t i : order) {
     if (pool.abandon.load(std::memory_order_relaxed)) return nullptr;
     ahead->looks.push_back(LookAtEntry(place, job.ahead, listing, listing.entries[i]));
   }
-  if (job.parent) {
-    ahead->dots[0] = LookAtDot(place, job.ahead, false);
-    ahead->dots[1] = LookAtDot(place, job.ahead, true);
+  if (dots) {
+    ahead->looks.push_back(LookAtDot(place, job.ahead, false));
+    ahead->looks.push_back(LookAtDot(place, job.ahead, true));
   }
   return ahead;
 }
@@ -155,7 +158,7 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   // and the search's looks ahead (dos_searchplan) cost it nothing where
   // looks taken here would make every read longer (measured: 9 % slower).
   const bool workers = !Alone(pool);
-  if (job.looksAhead && r.complete && !workers) r.ahead = LookAhead(job, place, r.listing);
+  if (job.looksAhead && r.complete && !workers) r.ahead = LookAhead(job, place, r.listing, r.aheadOrder);
   job.kidsLeft = static_cast<int>(job.kids.size());
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });

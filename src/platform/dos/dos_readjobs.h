@@ -32,6 +32,7 @@ struct ReadResult {
   std::vector<uint32_t> order;   // what the scan's find hands out, in order
   std::vector<EntryLook> looks;  // for each of `order`
   std::unique_ptr<LooksAhead> ahead;  // for the search expected, when looked at
+  std::vector<uint32_t> aheadOrder;   // the entries of `listing` it looked at
 };
 
 // One directory read for the drive scan: opened beside its parent's open

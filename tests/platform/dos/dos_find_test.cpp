@@ -220,6 +220,46 @@ TEST_F(DosFind, PackedTimeInLocalTimeClampedTo1980And2107) {
   tzset();
 }
 
+// Times packed one after another, as the files of a directory are, give
+// what each gives packed alone, in zones with an offset of odd minutes and
+// across their changes of offset, second by second.
+TEST(PackDateTime, OneAfterAnotherAsEachAlone) {
+  struct Case {
+    const char* zone;
+    std::time_t around;  // a change of offset, or any time
+  };
+  const Case cases[] = {
+      {"UTC", 1700000000},
+      {"Europe/Berlin", 1711846800},        // 31 Mar 2024 01:00 UTC, to summer time
+      {"Europe/Berlin", 1729990800},        // 27 Oct 2024 01:00 UTC, back
+      {"Australia/Lord_Howe", 1712415600},  // 7 Apr 2024, half an hour back
+      {"Asia/Kathmandu", 504901800},        // 1 Jan 1986, +5:30 to +5:45
+      {"America/St_Johns", 1710052200},     // -3:30 to -2:30
+  };
+  for (const Case& c : cases) {
+    setenv("TZ", c.zone, 1);
+    tzset();
+    for (std::time_t t = c.around - 150; t <= c.around + 150; ++t) {
+      const uint32_t inTurn = PackDateTime(t);
+      PackDateTime(t + 86400 * 400);  // another minute packed between
+      EXPECT_EQ(inTurn, PackDateTime(t)) << c.zone << " " << t;
+    }
+  }
+  // The same second in one zone, then in another.
+  const std::time_t when = 1700000000;
+  setenv("TZ", "UTC", 1);
+  tzset();
+  const uint32_t inUtc = PackDateTime(when);
+  setenv("TZ", "Asia/Kathmandu", 1);
+  tzset();
+  const uint32_t inKathmandu = PackDateTime(when);
+  PackDateTime(when + 86400 * 400);
+  EXPECT_EQ(inKathmandu, PackDateTime(when));
+  EXPECT_NE(inKathmandu, inUtc);
+  unsetenv("TZ");
+  tzset();
+}
+
 // Times no filesystem here stores, beyond the years localtime counts: they
 // clamp like every time before 1980 or after 2107.
 TEST(PackDateTime, TimesBeyondLocaltimeClamp) {
