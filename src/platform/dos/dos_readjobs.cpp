@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/dos/dos_buffers.h"
 #include "platform/dos/dos_epoch.h"
 #include "platform/dos/dos_hostdir.h"
@@ -82,9 +83,10 @@ int OpenJobDirectory(ReadJob& job, bool countedUse) {
 // The entries the expected search's find will hand out, looked at beside
 // the open directory as the job reads it, with the entries they are for in
 // `order`; nullptr when it takes none (the budget is spent, or the workers
-// are stopping).
+// are stopping).  On the main thread (not `onWorker`) Ctrl-Break is felt
+// every few thousand looks: a huge directory takes a while.
 std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place, const Listing& listing,
-                                      std::vector<uint32_t>& order) {
+                                      std::vector<uint32_t>& order, bool onWorker) {
   MatchOrder(listing, job.ahead, order);
   const auto wanted = static_cast<int64_t>(order.size());
   std::atomic<int64_t>& taken = TheReads().looksTaken;
@@ -96,6 +98,7 @@ std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place,
   const Pool& pool = ThePool();
   for (uint32_t i : order) {
     if (pool.abandon.load(std::memory_order_relaxed)) return nullptr;
+    if (!onWorker && ahead->looks.size() % 4096 == 4095) ConsolePoll();
     ahead->looks.push_back(LookAtEntry(place, job.ahead, listing, listing.entries[i]));
   }
   if (dots) {
@@ -158,7 +161,7 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   // and the search's looks ahead (dos_searchplan) cost it nothing where
   // looks taken here would make every read longer (measured: 9 % slower).
   const bool workers = !Alone(pool);
-  if (job.looksAhead && r.complete && !workers) r.ahead = LookAhead(job, place, r.listing, r.aheadOrder);
+  if (job.looksAhead && r.complete && !workers) r.ahead = LookAhead(job, place, r.listing, r.aheadOrder, onWorker);
   job.kidsLeft = static_cast<int>(job.kids.size());
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
