@@ -268,6 +268,8 @@ int OpenDirectory(const FindState& s, int flags) {
 bool NextListedEntry(FindState& s, DirEntryRec& rec) {
   while (s.next < s.order.size()) {
     std::size_t k = s.next++;
+    // Entries passed over are not handed out, so no Advance polls for them.
+    if (k % 4096 == 4095) ConsolePoll();
     ListEntry& e = s.listing.entries[s.order[k]];
     std::string_view host = s.listing.HostName(e);
     EntryLook look;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <utility>
 
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_buffers.h"
 #include "platform/dos/dos_epoch.h"
@@ -155,7 +156,7 @@ void LookAtDots(SearchJob& job, const DirPlace& place) {
 
 // The matching entries of the directory's kept listing, looked at by their
 // paths.  False when the workers are stopping (nothing of it is used).
-bool LookAtKept(SearchJob& job, const std::string& path) {
+bool LookAtKept(SearchJob& job, const std::string& path, bool onWorker) {
   static thread_local Listing all;
   static thread_local std::vector<uint32_t> order;
   Pool& pool = ThePool();
@@ -184,6 +185,8 @@ bool LookAtKept(SearchJob& job, const std::string& path) {
       if (fd >= 0) ::close(fd);
       return false;
     }
+    // On the main thread Ctrl-Break is felt in a huge directory too.
+    if (!onWorker && job.looks.size() % 4096 == 4095) ConsolePoll();
     const ListEntry& e = all.entries[i];
     job.order.push_back(static_cast<uint32_t>(job.listing.entries.size()));
     job.listing.AddCopy(all, e);
@@ -217,6 +220,7 @@ bool ReadAfresh(SearchJob& job, const std::string& path, bool onWorker) {
   job.looks.reserve(job.order.size());
   for (uint32_t i : job.order) {
     if (pool.abandon.load(std::memory_order_relaxed)) break;
+    if (!onWorker && job.looks.size() % 4096 == 4095) ConsolePoll();
     job.looks.push_back(LookAtEntry(place, job.query, job.listing, job.listing.entries[i]));
   }
   LookAtDots(job, place);
@@ -248,7 +252,7 @@ void RunSearch(SearchJob& job, bool onWorker) {
   HostDir& dir = *job.dir;
   if (dir.kept) {
     std::string path = HostPathOf(dir);
-    job.looked = KeptEpoch(dir.kept) == job.epoch ? LookAtKept(job, path) : ReadAfresh(job, path, onWorker);
+    job.looked = KeptEpoch(dir.kept) == job.epoch ? LookAtKept(job, path, onWorker) : ReadAfresh(job, path, onWorker);
   }
   MarkDone(job.state);
 }
