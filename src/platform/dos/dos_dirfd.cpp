@@ -66,6 +66,11 @@ int WalkBeneath(int baseFd, const std::string& rel, int flags) {
 }
 
 int OpenBeneath(int baseFd, const std::string& rel, int flags) {
+  // One name below the base (most opens: a directory beside its parent)
+  // cannot climb or pass through a link but at itself, which O_NOFOLLOW
+  // refuses: one openat, cheaper in the kernel than openat2's resolve.
+  if (!rel.empty() && rel != "." && rel != ".." && rel.find('/') == std::string::npos)
+    return OpenComponent(baseFd, rel, flags);
   open_how how{};
   how.flags = static_cast<uint64_t>(flags | O_DIRECTORY | O_CLOEXEC);
   how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS;

@@ -24,8 +24,9 @@ struct DirFd {
 // Opens the directory `rel` (names separated by '/', empty for `baseFd`
 // itself) below the open directory `baseFd` with `flags` (O_RDONLY, O_PATH),
 // only when no component is a symbolic link and none leads above `baseFd`:
-// one openat2 with RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS, or WalkBeneath
-// where the kernel has no openat2.  -1 with errno (ELOOP for a link).
+// for one name, one openat with O_NOFOLLOW; else one openat2 with
+// RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS, or WalkBeneath where the kernel
+// has no openat2.  -1 with errno (ELOOP for a link).
 int OpenBeneath(int baseFd, const std::string& rel, int flags);
 
 // The same, one component at a time, each opened relative to the one
