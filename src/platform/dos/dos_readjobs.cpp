@@ -29,8 +29,7 @@ constexpr int kDeepestScanned = 11;
 struct ScanReads {
   std::vector<std::unique_ptr<ReadJob>> roots;
   unsigned generation = 1;  // moves on when the read jobs are freed
-  bool expects = false;     // a search is expected (ExpectSearchLooks)
-  FindQuery expected;
+  FindQuery expected = ScanQuery();  // directories only: none expected
   // Looks taken ahead for it, by every thread (held to kLooksAheadBudget).
   std::atomic<int64_t> looksTaken{0};
 };
@@ -152,7 +151,6 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
     // Opened beside this directory: of use no longer than this job is.
     kid->epoch = job.epoch;
     kid->depth = job.depth + 1;
-    kid->looksAhead = job.looksAhead;
     kid->ahead = job.ahead;
     inOrder.push_back(kid.get());
     job.kids.push_back(std::move(kid));
@@ -161,7 +159,8 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   // and the search's looks ahead (dos_searchplan) cost it nothing where
   // looks taken here would make every read longer (measured: 9 % slower).
   const bool workers = !Alone(pool);
-  if (job.looksAhead && r.complete && !workers) r.ahead = LookAhead(job, place, r.listing, r.aheadOrder, onWorker);
+  if (!DirectoriesOnly(job.ahead) && r.complete && !workers)
+    r.ahead = LookAhead(job, place, r.listing, r.aheadOrder, onWorker);
   job.kidsLeft = static_cast<int>(job.kids.size());
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
@@ -268,7 +267,6 @@ void FreeReadJobs(Pool& pool) {
 
 void ExpectSearchLooks(const FindQuery& query) {
   ScanReads& reads = TheReads();
-  reads.expects = !DirectoriesOnly(query);
   reads.expected = query;
   reads.looksTaken.store(0, std::memory_order_relaxed);
 }
@@ -278,7 +276,6 @@ ReadJob* NewRootReadJob(const std::string& hostPath) {
   auto job = std::make_unique<ReadJob>();
   job->hostName = hostPath;
   job->epoch = ChangeEpoch();
-  job->looksAhead = reads.expects;
   job->ahead = reads.expected;
   reads.roots.push_back(std::move(job));
   return reads.roots.back().get();

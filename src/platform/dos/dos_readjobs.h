@@ -46,8 +46,9 @@ struct ReadJob {
   std::string hostName;  // in the parent; a drive root: its host path
   unsigned epoch = 0;    // the change epoch it is of use in (its drive root job's)
   int depth = 0;         // levels below the drive root
-  bool looksAhead = false;  // the entries `ahead` takes are looked at too
-  FindQuery ahead;          // the search's query expected (its drive root job's)
+  // The search's query expected (its drive root job's); a directories-only
+  // one (none expected) takes no looks.
+  FindQuery ahead = ScanQuery();
   // The open directory, kept while a child may still open beside it.
   int fd = -1;
   std::atomic<int> fdUsers{0};
