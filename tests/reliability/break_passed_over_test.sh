@@ -9,11 +9,8 @@
 # usage: break_passed_over_test.sh PATH-TO-MRV
 set -uo pipefail
 set -m  # the program runs as a job of its own, with SIGINT not ignored
-mrv="$(realpath "$1")"
-tmp="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-break-passed-XXXXXX)"
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+reliability_start break-passed "$1"
 
 mkdir -p "$tmp/c/Z"
 python3 - "$tmp/c/Z" <<'EOF'
@@ -21,8 +18,6 @@ import os, sys
 for i in range(270000):
     os.symlink("x", os.path.join(sys.argv[1], "e%06d.txt" % i))
 EOF
-
-ms_since() { echo $(( (${EPOCHREALTIME/./} - ${1/./}) / 1000 )); }
 
 # THREADS DELAY-MS: a listing, SIGINT after DELAY-MS (none when 0); prints
 # the exit code and the milliseconds from the start (or the signal) to the end.

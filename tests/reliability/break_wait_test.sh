@@ -9,11 +9,8 @@
 # usage: break_wait_test.sh PATH-TO-MRV
 set -uo pipefail
 set -m  # the program runs as a job of its own, with SIGINT not ignored
-mrv="$(realpath "$1")"
-tmp="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-break-wait-XXXXXX)"
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+reliability_start break-wait "$1"
 bound_ms=100
 
 # A holds 2,000 small directories the workers read ahead while the main
@@ -28,8 +25,6 @@ for i in range(2000):
 for i in range(400000):
     os.symlink("x", os.path.join(root, "Z", "entry_with_a_long_name_%06d" % i))
 EOF
-
-ms_since() { echo $(( (${EPOCHREALTIME/./} - ${1/./}) / 1000 )); }
 
 # True while the main thread sleeps in futex and the process holds Z open.
 waits_for_z() {

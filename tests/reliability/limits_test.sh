@@ -8,11 +8,8 @@
 # and the run ends with 99 (the result is incomplete).  Needs prlimit.
 # usage: limits_test.sh PATH-TO-MRV
 set -uo pipefail
-mrv="$(realpath "$1")"
-tmp="$(mktemp -d "${TMPDIR:-/tmp}"/mrv-limits-XXXXXX)"
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+reliability_start limits "$1"
 
 # Nested: 20 directories of 14 subdirectories, 3,200 matches in 301
 # directories.  Wide: 300 parents, each with a subdirectory, 3,000 matches.
