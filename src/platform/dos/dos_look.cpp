@@ -112,6 +112,16 @@ void MatchOrder(const Listing& listing, const FindQuery& query, std::vector<uint
             [&](uint32_t a, uint32_t b) { return entries[a].dos.view() < entries[b].dos.view(); });
 }
 
+bool MayHandOut(const FindQuery& query, const Listing& listing, const ListEntry& e) {
+  if (PassOverUnseen(query, e.type)) return false;
+  if (e.type != DT_REG) return true;
+  char ext[3];
+  if (!ExtensionField(listing.HostName(e), ext)) return true;
+  for (int i = 0; i < 3; ++i)
+    if (query.pattern[8 + i] != '?' && query.pattern[8 + i] != ext[i]) return false;
+  return true;
+}
+
 EntryLook LookAtEntry(const DirPlace& place, const FindQuery& query, const Listing& listing, const ListEntry& e) {
   static thread_local std::string buffer;
   EntryLook look;

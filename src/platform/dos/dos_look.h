@@ -59,6 +59,12 @@ struct LooksAhead {
 // sorted by DOS name, into `order` (emptied first).
 void MatchOrder(const Listing& listing, const FindQuery& query, std::vector<uint32_t>& order);
 
+// False when a find with `query` cannot hand out entry `e` of `listing`
+// whatever name it is given: one a directories-only find passes over
+// unseen, or a regular file whose DOS extension the pattern does not take.
+// Judged by type and host name alone.
+bool MayHandOut(const FindQuery& query, const Listing& listing, const ListEntry& e);
+
 // Looks at entry `e` of `listing` as the find hands it out.
 EntryLook LookAtEntry(const DirPlace& place, const FindQuery& query, const Listing& listing, const ListEntry& e);
 

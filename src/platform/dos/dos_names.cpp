@@ -337,12 +337,18 @@ bool ShortFormOf(std::string_view host, ShortName& out, bool& ascii, std::string
 }
 }  // namespace
 
-void AssignNames(Listing& listing, const PinTable& pins) {
+namespace {
+// Names the entries of `listing` given by `subset` (all of them when it is
+// nullptr) as AssignNames names them; the other entries' names are not
+// touched.  Exact for every entry of the subset when no entry outside it
+// could take one of the names its entries may take.
+void NameEntries(Listing& listing, const PinTable& pins, const std::vector<uint32_t>* subset) {
   static thread_local NamingScratch scratch;
   std::vector<ListEntry>& entries = listing.entries;
   const std::size_t pinCount = PinCount(pins);
+  const std::size_t count = subset ? subset->size() : entries.size();
   TextIndex pinnedHosts(scratch.pinnedHosts, pinCount);
-  TextIndex taken(scratch.taken, entries.size() + pinCount);
+  TextIndex taken(scratch.taken, count + pinCount);
   std::vector<std::string_view>& pinnedDos = scratch.pinnedDos;
   pinnedDos.clear();
   pins.ForEach([&](std::string_view dos, std::string_view host) {
@@ -365,7 +371,8 @@ void AssignNames(Listing& listing, const PinTable& pins) {
   std::vector<ShortName>& pinnedForms = scratch.pinnedForms;
   pinnedForms.clear();
   pinnedForms.reserve(pinCount);
-  for (uint32_t i = 0; i < entries.size(); ++i) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const uint32_t i = subset ? (*subset)[k] : static_cast<uint32_t>(k);
     ListEntry& e = entries[i];
     std::string_view host = listing.HostName(e);
     bool ascii = true;
@@ -433,5 +440,69 @@ void AssignNames(Listing& listing, const PinTable& pins) {
     }
     // Every tail taken: the entry is passed over (an empty name), and so is
     // every later one of this first alias, at once.
+  }
+}
+}  // namespace
+
+void AssignNames(Listing& listing, const PinTable& pins) { NameEntries(listing, pins, nullptr); }
+
+char FirstNameChar(std::string_view host) {
+  // Leading blanks and dots are dropped from an alias's basis, and a short
+  // form begins with neither; the basis keeps at least one character.  A
+  // name's code page 437 form begins with the same ASCII bytes.
+  std::size_t at = 0;
+  while (at < host.size() && (host[at] == ' ' || host[at] == '.')) ++at;
+  if (at == host.size()) return '_';
+  const auto c = static_cast<unsigned char>(host[at]);
+  return c < 0x80 ? kShortChars.alias[c] : '\0';
+}
+
+bool ExtensionField(std::string_view host, char ext[3]) {
+  // As MakeAlias takes it: the first three characters after the last dot
+  // that follows the leading blanks and dots, blanks left out.  A short
+  // form has one dot at most, so its extension is the same.  A name's code
+  // page 437 form has the same dots and ASCII bytes where the name has
+  // them, so only bytes beyond ASCII after the last dot leave it unknown.
+  const std::size_t dot = host.rfind('.');
+  std::size_t len = 0;
+  std::size_t at = 0;
+  while (dot != std::string_view::npos && at < dot && (host[at] == ' ' || host[at] == '.')) ++at;
+  if (dot != std::string_view::npos && at < dot) {
+    for (std::size_t i = dot + 1; i < host.size(); ++i) {
+      const auto c = static_cast<unsigned char>(host[i]);
+      if (c >= 0x80) return false;
+      if (c != ' ' && len < 3) ext[len++] = kShortChars.alias[c];
+    }
+  }
+  for (; len < 3; ++len) ext[len] = ' ';
+  return true;
+}
+
+void AssignNeededNames(Listing& listing, const std::vector<uint8_t>& needed) {
+  static const PinTable kNoPins;
+  static thread_local std::vector<uint32_t> subset;
+  static thread_local std::vector<char> firsts;
+  std::vector<ListEntry>& entries = listing.entries;
+  // Two entries' names can only meet when they begin with the same
+  // character: naming every entry that begins as a needed one does gives
+  // the needed ones the names the whole listing would.
+  bool named[256] = {};
+  firsts.resize(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    firsts[i] = FirstNameChar(listing.HostName(entries[i]));
+    if (needed[i]) named[static_cast<unsigned char>(firsts[i])] = true;
+  }
+  // A name that begins beyond ASCII may begin with any character in code
+  // page 437: it is named too, and when a needed one does, every name is.
+  const bool all = named[0];
+  named[0] = true;
+  subset.clear();
+  for (uint32_t i = 0; i < entries.size(); ++i)
+    if (all || named[static_cast<unsigned char>(firsts[i])]) subset.push_back(i);
+  NameEntries(listing, kNoPins, &subset);
+  for (uint32_t i : subset) {
+    if (needed[i]) continue;
+    entries[i].dos = ShortName{};
+    entries[i].aliasTail = 0;
   }
 }

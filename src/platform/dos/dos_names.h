@@ -100,3 +100,18 @@ struct Listing {
 // kMaxAliasTail tails of its first alias taken) gets an empty name: it is
 // passed over, never shown and never matched.
 void AssignNames(Listing& listing, const PinTable& pins);
+
+// Names, with no pins, each entry of `listing` whose flag in `needed` is
+// set exactly as AssignNames(listing, no pins) would; every other entry is
+// left without a name (passed over).  Costs about as much as AssignNames
+// only where most entries begin like a needed one.
+void AssignNeededNames(Listing& listing, const std::vector<uint8_t>& needed);
+
+// The first character of every DOS name a host name may be given (its
+// short form's and each of its aliases'), or '\0' when the name's first
+// byte that counts is not ASCII.
+char FirstNameChar(std::string_view host);
+// The extension field, three characters padded with blanks, of every DOS
+// name a host name may be given, whatever its alias tail; false (and `ext`
+// not filled) when a byte of that extension's part is not ASCII.
+bool ExtensionField(std::string_view host, char ext[3]);

@@ -30,8 +30,9 @@ struct ScanReads {
   std::vector<std::unique_ptr<ReadJob>> roots;
   unsigned generation = 1;  // moves on when the read jobs are freed
   FindQuery expected = ScanQuery();  // directories only: none expected
-  // Looks taken ahead for it, by every thread (held to kLooksAheadBudget).
+  // Looks taken ahead for it, by every thread, held to the budget.
   std::atomic<int64_t> looksTaken{0};
+  int64_t looksBudget = kLooksAheadBudget;  // set before the scan only
 };
 
 ScanReads& TheReads() {
@@ -89,7 +90,7 @@ std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place,
   MatchOrder(listing, job.ahead, order);
   const auto wanted = static_cast<int64_t>(order.size());
   std::atomic<int64_t>& taken = TheReads().looksTaken;
-  if (taken.fetch_add(wanted, std::memory_order_relaxed) + wanted > kLooksAheadBudget) return nullptr;
+  if (taken.fetch_add(wanted, std::memory_order_relaxed) + wanted > TheReads().looksBudget) return nullptr;
   auto ahead = std::make_unique<LooksAhead>();
   ahead->query = job.ahead;
   const bool dots = job.parent && StatsDots(job.ahead);
@@ -105,6 +106,28 @@ std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place,
     ahead->looks.push_back(LookAtDot(place, job.ahead, true));
   }
   return ahead;
+}
+
+// Names the entries of a listing read ahead that the expected search's
+// find may hand out, which takes in every entry a find of directories may;
+// the others are left without names, for the scan's find keeps only the
+// search's entries (KeepLooksAhead).  Naming is most of the time the
+// program itself spends on a directory, and the search takes few of its
+// entries.
+void NameForTheFinds(const ReadJob& job, Listing& listing) {
+  static thread_local std::vector<uint8_t> needed;
+  static const PinTable kNoPins;
+  const char* ext = job.ahead.pattern + 8;
+  if (ext[0] == '?' && ext[1] == '?' && ext[2] == '?') {  // any extension: every entry
+    AssignNames(listing, kNoPins);
+    return;
+  }
+  // The search lists more than directories: what it may hand out takes in
+  // every entry the scan's find may.
+  needed.resize(listing.entries.size());
+  for (std::size_t i = 0; i < listing.entries.size(); ++i)
+    needed[i] = MayHandOut(job.ahead, listing, listing.entries[i]);
+  AssignNeededNames(listing, needed);
 }
 }  // namespace
 
@@ -122,8 +145,15 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   TakeBuffersInto(r.listing, r.order, r.looks);
   // On a worker the console is not looked at (it is the main thread's).
   r.complete = ReadListing(fd, r.listing, onWorker ? &pool.abandon : nullptr);
+  // Only with no workers: with them, the scan waits on the workers' reads,
+  // and the search's looks ahead (dos_searchplan) cost it nothing where
+  // looks taken here would make every read longer (measured: 9 % slower).
+  const bool workers = !Alone(pool);
+  const bool looksAhead = !DirectoriesOnly(job.ahead) && r.complete && !workers &&
+                          TheReads().looksTaken.load(std::memory_order_relaxed) < TheReads().looksBudget;
   static const PinTable kNoPins;
-  AssignNames(r.listing, kNoPins);
+  if (looksAhead) NameForTheFinds(job, r.listing);
+  else AssignNames(r.listing, kNoPins);
   // Entries are looked at beside the open directory: its path is needed
   // only where a pseudo filesystem may be mounted in it.
   std::string path;
@@ -155,12 +185,12 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
     inOrder.push_back(kid.get());
     job.kids.push_back(std::move(kid));
   }
-  // Only with no workers: with them, the scan waits on the workers' reads,
-  // and the search's looks ahead (dos_searchplan) cost it nothing where
-  // looks taken here would make every read longer (measured: 9 % slower).
-  const bool workers = !Alone(pool);
-  if (!DirectoriesOnly(job.ahead) && r.complete && !workers)
+  if (looksAhead) {
     r.ahead = LookAhead(job, place, r.listing, r.aheadOrder, onWorker);
+    // Without the looks the find keeps the whole listing: every entry is
+    // named after all.
+    if (!r.ahead) AssignNames(r.listing, kNoPins);
+  }
   job.kidsLeft = static_cast<int>(job.kids.size());
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
@@ -264,6 +294,8 @@ void FreeReadJobs(Pool& pool) {
   ++reads.generation;
   for (HostDir& dir : Names.nodes) dir.job = nullptr;
 }
+
+void SetLooksAheadBudgetForTest(int64_t looks) { TheReads().looksBudget = looks > 0 ? looks : kLooksAheadBudget; }
 
 void ExpectSearchLooks(const FindQuery& query) {
   ScanReads& reads = TheReads();

@@ -28,7 +28,9 @@ struct HostDir;
 // What a read job found in its directory, until a find takes it.
 struct ReadResult {
   bool complete = false;  // read to the end
-  Listing listing;               // its entries, named with no pins
+  // Its entries, named with no pins; with the looks ahead, only those a
+  // find of directories or the search's find may hand out are named.
+  Listing listing;
   std::vector<uint32_t> order;   // what the scan's find hands out, in order
   std::vector<EntryLook> looks;  // for each of `order`
   std::unique_ptr<LooksAhead> ahead;  // for the search expected, when looked at
@@ -76,6 +78,8 @@ unsigned ReadJobsGeneration();
 void ExpectSearchLooks(const FindQuery& query);
 // Looks taken so far (after ExpectSearchLooks) past which a read takes none.
 inline constexpr int64_t kLooksAheadBudget = 1 << 18;
+// Tests: that budget (0: kLooksAheadBudget); set while no read runs.
+void SetLooksAheadBudgetForTest(int64_t looks);
 
 // A new job that reads the drive root at `hostPath` (the pool must be
 // started: RootReadJob in dos_readahead.h starts it).

@@ -7,6 +7,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos/dos_cp437.h"
+#include "platform/dos/dos_find.h"
 #include "platform/dos/dos_names.h"
 
 namespace {
@@ -239,6 +240,68 @@ TEST(DosAssignNames, PinsKeepNamesAndReserveThem) {
   EXPECT_EQ(Named({"My Long Name.jpeg", "My Long Nose.jpeg", "README.TXT", "readme.txt", "gone away too.txt"}, pins),
             (V{"My Long Name.jpeg=MYLONG~2.JPE", "My Long Nose.jpeg=MYLONG~1.JPE", "README.TXT=README~1.TXT",
                "gone away too.txt=GONEAW~2.TXT", "readme.txt=README.TXT"}));
+}
+
+// Listings built to make names meet: bases that share their first
+// characters and aliases, literal names that look like aliases, leading
+// dots and blanks, '_' beside names whose characters code page 437 cannot
+// show (their aliases take '_'), names beyond ASCII, and groups long
+// enough for tails past nine.
+std::vector<std::string> MeetingNames(unsigned seed) {
+  static const char* const kBases[] = {"a", "ab", "abcdef", "abcdefg", "abcdefgh1", "long name", "_x", "\xE2\x82\xAC" "x",
+                                       "\xC3\xA9t", "t\xC3\xA9", ".", " a", "..a", "abcdef~1", "ab~2", "x", "tx"};
+  static const char* const kExts[] = {"", ".txt", ".tx", ".TXT", ".t x", ".\xC3\xA9", "..", ".a.txt", ".txtx", "."};
+  unsigned state = seed * 2654435761u + 1;
+  auto next = [&](unsigned n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  std::vector<std::string> hosts;
+  const unsigned count = 1 + next(40);
+  for (unsigned i = 0; i < count; ++i) {
+    std::string host = kBases[next(std::size(kBases))];
+    if (next(3) == 0) host += std::to_string(next(30));
+    host += kExts[next(std::size(kExts))];
+    hosts.push_back(host);
+  }
+  if (seed % 7 == 0)
+    for (int i = 0; i < 25; ++i) hosts.push_back("abcdefgh" + std::to_string(i) + ".txt");
+  std::sort(hosts.begin(), hosts.end());
+  hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+  return hosts;
+}
+
+// Naming only the entries a find may hand out must give each of them the
+// name the whole listing gives it, and the extension and first character
+// worked out from a host name alone must be those of every name it gets.
+TEST(DosAssignNames, NeededEntriesGetTheNamesOfTheWholeListing) {
+  for (unsigned seed = 0; seed < 400; ++seed) {
+    const std::vector<std::string> hosts = MeetingNames(seed);
+    Listing whole, some;
+    for (const auto& h : hosts) {
+      whole.Add(h, DT_REG);
+      some.Add(h, DT_REG);
+    }
+    AssignNames(whole, PinTable{});
+    std::vector<uint8_t> needed(hosts.size());
+    for (std::size_t i = 0; i < needed.size(); ++i) needed[i] = (seed + i * 7) % 5 == 0;
+    AssignNeededNames(some, needed);
+    std::string listed;
+    for (const auto& h : hosts) listed += "[" + h + "] ";
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+      const std::string_view dos = whole.entries[i].dos.view();
+      EXPECT_EQ(some.entries[i].dos.view(), needed[i] ? dos : "") << "[" << hosts[i] << "] in " << listed;
+      const char first = FirstNameChar(hosts[i]);
+      if (first != '\0') {
+        EXPECT_EQ(first, dos[0]) << "[" << hosts[i] << "]=" << dos << " in " << listed;
+      }
+      char ext[3], fields[11];
+      NameFields(dos, fields);
+      if (ExtensionField(hosts[i], ext)) {
+        EXPECT_EQ(std::string_view(ext, 3), std::string_view(fields + 8, 3)) << "[" << hosts[i] << "]=" << dos;
+      }
+    }
+  }
 }
 
 TEST(DosPinTable, FindsBothWaysAndRepoints) {

@@ -14,6 +14,7 @@
 
 #include "platform/dos.h"
 #include "platform/dos/dos_readahead.h"
+#include "platform/dos/dos_readjobs.h"
 #include "support/dos_fixture.h"
 
 namespace {
@@ -72,6 +73,7 @@ class ReadAhead : public DosTest {
   void TearDown() override {
     HoldReadAheadForTest(false);
     SetReadAheadBudgetForTest(0);
+    SetLooksAheadBudgetForTest(0);
     SetReadAheadThreads(ThreadsFor(nullptr, 4));
     DosTest::TearDown();
   }
@@ -238,6 +240,14 @@ TEST_F(ReadAhead, AnExpectedSearchGivesTheSameFinds) {
             << " threads";
       }
     }
+  }
+  // Past the budget of looks (here within the root), a read
+  // takes none, and the listing the scan keeps names every entry.
+  for (const char* searched : {"*.*", "*.TXT"}) {
+    Restart(1);
+    SetLooksAheadBudgetForTest(2);
+    ExpectFinds("*.TXT", kEverything);
+    EXPECT_EQ(ScanAndSearch(searched), searched[2] == '*' ? all : txt) << "searched " << searched;
   }
 }
 
