@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 
 #include "platform/dos.h"
@@ -28,9 +29,12 @@ void AdviseMappingOf(const void* block) {
   FILE* maps = std::fopen("/proc/self/maps", "re");
   if (!maps) return;
   char line[512];
+  bool lineStart = true;  // a long path comes in pieces: only a line's start holds its range
   while (std::fgets(line, sizeof line, maps)) {
     unsigned long low = 0, high = 0;
-    if (std::sscanf(line, "%lx-%lx", &low, &high) == 2 && low <= at && at < high) {
+    const bool start = lineStart;
+    lineStart = std::strchr(line, '\n') != nullptr;
+    if (start && std::sscanf(line, "%lx-%lx", &low, &high) == 2 && low <= at && at < high) {
       ::madvise(reinterpret_cast<void*>(low), high - low, MADV_HUGEPAGE);
       break;
     }
