@@ -65,6 +65,7 @@ struct FindState {
   bool checkMounts = false;
   uint32_t pinsAtNaming = 0;  // the version of the pins the names agree with
   bool keep = false;          // a scan's find: its listing is kept at its end
+  NamedFor named;             // which entries of the listing have names
   unsigned readEpoch = 0;     // the change epoch its listing was read in
 
   ~FindState() { Release(); }
@@ -119,7 +120,7 @@ void FindState::Release() {
     // Kept only while it may still be used.
     if (keep && readEpoch == ChangeEpoch()) {
       dir->kept = ahead ? KeepLooksAhead(std::move(ahead), aheadOrder, listing, readEpoch, pinsAtNaming)
-                        : KeepListing(readEpoch, pinsAtNaming, listing);
+                        : KeepListing(readEpoch, pinsAtNaming, listing, named);
     }
     if (job && jobsGeneration == ReadJobsGeneration()) {
       ReleaseConsumerFd(*job);
@@ -312,6 +313,7 @@ void NameWithPins(FindState& s) {
     for (ListEntry& e : s.listing.entries) e.pinned = false;
     AssignNames(s.listing, pins);
     s.pinsAtNaming = pins.version;
+    s.named = NamedFor{};
     s.looks.clear();
     // Looked at for the names given before.
     s.ahead.reset();
@@ -369,6 +371,7 @@ int FromReadJob(FindState& s) {
   s.job = job;
   s.jobsGeneration = ReadJobsGeneration();
   s.pinsAtNaming = 0;  // named with no pins
+  s.named = r.named;
   NameWithPins(s);
   ReservePins(s);
   s.readEpoch = epoch;
@@ -468,7 +471,9 @@ bool FromKeptListing(FindState& s) {
   }
   TakeRoom(s);
   UnpackListing(d.kept, s.listing);
-  s.pinsAtNaming = KeptPinVersion(d.kept);
+  // Named for other finds only: a pin version the names cannot agree with
+  // has NameWithPins name every entry again.
+  s.pinsAtNaming = Covers(KeptNamedFor(d.kept), s.query) ? KeptPinVersion(d.kept) : d.pins.version + 1;
   NameWithPins(s);
   // The kept listing serves the next find that lists more than directories,
   // and is then let go.

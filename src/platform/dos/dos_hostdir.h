@@ -175,12 +175,14 @@ bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop = nullptr);
 
 // The entries of `listing`, with their DOS names and pinned marks, packed
 // with the change epoch the listing was read in (ChangeEpoch before the
-// read) and the version of the pins the names were given with.
-KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing);
+// read), the version of the pins the names were given with, and which
+// entries were named.
+KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing, const NamedFor& named = {});
 
-// The change epoch and pin version a kept listing was made with.
+// The change epoch, pin version and names given a kept listing was made with.
 unsigned KeptEpoch(const KeptListing& kept);
 uint32_t KeptPinVersion(const KeptListing& kept);
+NamedFor KeptNamedFor(const KeptListing& kept);
 
 // Adds the entries of `kept`, named and marked as they were kept, to `out`.
 void UnpackListing(const KeptListing& kept, Listing& out);

@@ -29,6 +29,7 @@ struct KeptHeader {
   uint32_t pinVersion;
   uint32_t count;  // entries
   uint32_t bytes;  // of the entries after the header
+  NamedFor named;  // which entries have names
 };
 
 // Flags beside an entry's d_type (at most 14) in a kept listing.
@@ -96,7 +97,7 @@ bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop) {
   }
 }
 
-KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing) {
+KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing, const NamedFor& named) {
   KeptListing kept;
   // Packed in one pass into room that fits the most an entry may take (its
   // flags, its length, its host name and a DOS name of its own), then
@@ -133,7 +134,7 @@ KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& list
     }
   }
   const auto bytes = static_cast<std::size_t>(at - start);
-  KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(listing.entries.size()), static_cast<uint32_t>(bytes)};
+  KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(listing.entries.size()), static_cast<uint32_t>(bytes), named};
   kept.bytes = std::make_unique_for_overwrite<char[]>(sizeof h + bytes);
   std::memcpy(kept.bytes.get(), &h, sizeof h);
   if (bytes > 0) std::memcpy(kept.bytes.get() + sizeof h, start, bytes);  // no room for an empty listing
@@ -148,6 +149,8 @@ KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& list
 unsigned KeptEpoch(const KeptListing& kept) { return HeaderOf(kept).epoch; }
 
 uint32_t KeptPinVersion(const KeptListing& kept) { return HeaderOf(kept).pinVersion; }
+
+NamedFor KeptNamedFor(const KeptListing& kept) { return HeaderOf(kept).named; }
 
 void UnpackListing(const KeptListing& kept, Listing& out) {
   KeptHeader h = HeaderOf(kept);

@@ -122,6 +122,19 @@ bool MayHandOut(const FindQuery& query, const Listing& listing, const ListEntry&
   return true;
 }
 
+bool Covers(const NamedFor& named, const FindQuery& query) {
+  if (DirectoriesOnly(query)) return true;  // every entry but a regular file was named
+  for (int i = 0; i < 3; ++i)
+    if (named.ext[i] != '?' && named.ext[i] != query.pattern[8 + i]) return false;
+  return true;
+}
+
+NamedFor NamedForQuery(const FindQuery& query) {
+  NamedFor named;
+  std::copy(query.pattern + 8, query.pattern + 11, named.ext);
+  return named;
+}
+
 EntryLook LookAtEntry(const DirPlace& place, const FindQuery& query, const Listing& listing, const ListEntry& e) {
   static thread_local std::string buffer;
   EntryLook look;

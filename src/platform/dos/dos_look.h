@@ -65,6 +65,13 @@ void MatchOrder(const Listing& listing, const FindQuery& query, std::vector<uint
 // Judged by type and host name alone.
 bool MayHandOut(const FindQuery& query, const Listing& listing, const ListEntry& e);
 
+// True when every entry a find with `query` may hand out was named in a
+// listing named for `named`.
+bool Covers(const NamedFor& named, const FindQuery& query);
+// What a listing named for the entries a find with `query` may hand out
+// (MayHandOut) was named for.
+NamedFor NamedForQuery(const FindQuery& query);
+
 // Looks at entry `e` of `listing` as the find hands it out.
 EntryLook LookAtEntry(const DirPlace& place, const FindQuery& query, const Listing& listing, const ListEntry& e);
 

@@ -101,6 +101,14 @@ struct Listing {
 // passed over, never shown and never matched.
 void AssignNames(Listing& listing, const PinTable& pins);
 
+// Which entries of a listing were given names: those a find whose
+// pattern's extension field is `ext` may hand out (AssignNeededNames with
+// MayHandOut in dos_look.h); "???" when every entry was named.
+struct NamedFor {
+  char ext[3] = {'?', '?', '?'};
+  bool operator==(const NamedFor&) const = default;
+};
+
 // Names, with no pins, each entry of `listing` whose flag in `needed` is
 // set exactly as AssignNames(listing, no pins) would; every other entry is
 // left without a name (passed over).  Costs about as much as AssignNames

@@ -110,17 +110,17 @@ std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place,
 
 // Names the entries of a listing read ahead that the expected search's
 // find may hand out, which takes in every entry a find of directories may;
-// the others are left without names, for the scan's find keeps only the
-// search's entries (KeepLooksAhead).  Naming is most of the time the
-// program itself spends on a directory, and the search takes few of its
-// entries.
-void NameForTheFinds(const ReadJob& job, Listing& listing) {
+// the others are left without names, and what the listing was named for
+// goes with it (a find it does not cover names it again).  Naming is most
+// of the time the program itself spends on a directory, and the search
+// takes few of its entries.
+NamedFor NameForTheFinds(const ReadJob& job, Listing& listing) {
   static thread_local std::vector<uint8_t> needed;
   static const PinTable kNoPins;
-  const char* ext = job.ahead.pattern + 8;
-  if (ext[0] == '?' && ext[1] == '?' && ext[2] == '?') {  // any extension: every entry
+  const NamedFor named = NamedForQuery(job.ahead);
+  if (named == NamedFor{}) {  // any extension: every entry
     AssignNames(listing, kNoPins);
-    return;
+    return named;
   }
   // The search lists more than directories: what it may hand out takes in
   // every entry the scan's find may.
@@ -128,6 +128,7 @@ void NameForTheFinds(const ReadJob& job, Listing& listing) {
   for (std::size_t i = 0; i < listing.entries.size(); ++i)
     needed[i] = MayHandOut(job.ahead, listing, listing.entries[i]);
   AssignNeededNames(listing, needed);
+  return named;
 }
 }  // namespace
 
@@ -149,10 +150,11 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   // and the search's looks ahead (dos_searchplan) cost it nothing where
   // looks taken here would make every read longer (measured: 9 % slower).
   const bool workers = !Alone(pool);
-  const bool looksAhead = !DirectoriesOnly(job.ahead) && r.complete && !workers &&
+  const bool searchExpected = !DirectoriesOnly(job.ahead);
+  const bool looksAhead = searchExpected && r.complete && !workers &&
                           TheReads().looksTaken.load(std::memory_order_relaxed) < TheReads().looksBudget;
   static const PinTable kNoPins;
-  if (looksAhead) NameForTheFinds(job, r.listing);
+  if (searchExpected) r.named = NameForTheFinds(job, r.listing);
   else AssignNames(r.listing, kNoPins);
   // Entries are looked at beside the open directory: its path is needed
   // only where a pseudo filesystem may be mounted in it.
@@ -185,12 +187,7 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
     inOrder.push_back(kid.get());
     job.kids.push_back(std::move(kid));
   }
-  if (looksAhead) {
-    r.ahead = LookAhead(job, place, r.listing, r.aheadOrder, onWorker);
-    // Without the looks the find keeps the whole listing: every entry is
-    // named after all.
-    if (!r.ahead) AssignNames(r.listing, kNoPins);
-  }
+  if (looksAhead) r.ahead = LookAhead(job, place, r.listing, r.aheadOrder, onWorker);
   job.kidsLeft = static_cast<int>(job.kids.size());
   std::sort(job.kids.begin(), job.kids.end(),
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });

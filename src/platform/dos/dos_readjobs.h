@@ -28,9 +28,10 @@ struct HostDir;
 // What a read job found in its directory, until a find takes it.
 struct ReadResult {
   bool complete = false;  // read to the end
-  // Its entries, named with no pins; with the looks ahead, only those a
-  // find of directories or the search's find may hand out are named.
+  // Its entries, named with no pins: with a search expected, only those a
+  // find of directories or the search's find may hand out (`named`).
   Listing listing;
+  NamedFor named;
   std::vector<uint32_t> order;   // what the scan's find hands out, in order
   std::vector<EntryLook> looks;  // for each of `order`
   std::unique_ptr<LooksAhead> ahead;  // for the search expected, when looked at

@@ -252,7 +252,10 @@ void RunSearch(SearchJob& job, bool onWorker) {
   HostDir& dir = *job.dir;
   if (dir.kept) {
     std::string path = HostPathOf(dir);
-    job.looked = KeptEpoch(dir.kept) == job.epoch ? LookAtKept(job, path, onWorker) : ReadAfresh(job, path, onWorker);
+    // A listing named for other finds than this one serves it no more than
+    // one of an older epoch.
+    const bool serves = KeptEpoch(dir.kept) == job.epoch && Covers(KeptNamedFor(dir.kept), job.query);
+    job.looked = serves ? LookAtKept(job, path, onWorker) : ReadAfresh(job, path, onWorker);
   }
   MarkDone(job.state);
 }
