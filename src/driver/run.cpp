@@ -24,7 +24,6 @@ namespace {
   DosStart(static_cast<int>(argv.size()), argv.data());
   ConsoleOpenHeadless();
   InstallHeapGuard();
-  AskForLargeHeapPages();
   Run.Listing = true;
   Run.ListEnd = request.nulEnds ? '\0' : '\n';
   Run.ListPrintable = StandardOutputIsTerminal();
@@ -48,6 +47,5 @@ int RunMorval(int argc, char** argv) {
   DosStart(argc, argv);
   ConsoleOpen(RunNeedsScreen());
   InstallHeapGuard();
-  AskForLargeHeapPages();
   RunSequence();
 }

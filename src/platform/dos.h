@@ -332,7 +332,3 @@ bool FileSameAs(const BlockFile& a, const BlockFile& b);
 // error 203, whichever malloc the build links (the program's own operator
 // new asks it and calls the new-handler this installs).
 void InstallHeapGuard();
-// Asks the host for large pages for the heap from here on (fewer page
-// faults as it grows, for a little more memory): only where the program
-// links mimalloc, and only as far as the host gives them; else nothing.
-void AskForLargeHeapPages();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/dos/dos_hostdir.h"
+#include "platform/dos/heap_pages.h"
 
 namespace {
 // The main thread takes every listing in turn: with 6 threads it hardly
@@ -194,6 +195,7 @@ Pool& Started() {
   if (pool.threads == 0) {
     pool.threads = ThreadsFromEnvironment();
     StartWorkers(pool);
+    if (pool.threads == 1) AskForLargeHeapPages();
   }
   return pool;
 }

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <sys/mman.h>
 
-#include "platform/dos.h"
+#include "platform/dos/heap_pages.h"
 
 #if __has_include(<mimalloc.h>)
 #include <mimalloc.h>
