@@ -184,5 +184,7 @@ unsigned KeptEpoch(const KeptListing& kept);
 uint32_t KeptPinVersion(const KeptListing& kept);
 NamedFor KeptNamedFor(const KeptListing& kept);
 
-// Adds the entries of `kept`, named and marked as they were kept, to `out`.
-void UnpackListing(const KeptListing& kept, Listing& out);
+// Adds the entries of `kept`, named and marked as they were kept, to `out`;
+// with `namedOnly`, those left without a name (never handed out) are left
+// out (names cannot be given again from what it adds then).
+void UnpackListing(const KeptListing& kept, Listing& out, bool namedOnly = false);

@@ -152,7 +152,7 @@ uint32_t KeptPinVersion(const KeptListing& kept) { return HeaderOf(kept).pinVers
 
 NamedFor KeptNamedFor(const KeptListing& kept) { return HeaderOf(kept).named; }
 
-void UnpackListing(const KeptListing& kept, Listing& out) {
+void UnpackListing(const KeptListing& kept, Listing& out, bool namedOnly) {
   KeptHeader h = HeaderOf(kept);
   out.entries.reserve(out.entries.size() + h.count);
   out.names.reserve(out.names.size() + h.bytes);
@@ -163,6 +163,10 @@ void UnpackListing(const KeptListing& kept, Listing& out) {
     std::size_t length = static_cast<unsigned char>(at[1]);
     std::string_view host(at + 2, length);
     at += 2 + length;
+    if (namedOnly && !(flags & (kKeptAlias | kKeptDosIsHost)) && at[0] == 0) {
+      ++at;  // no DOS name
+      continue;
+    }
     out.Add(host, flags & kKeptTypeBits);
     ListEntry& e = out.entries.back();
     e.pinned = flags & kKeptPinned;

@@ -162,7 +162,7 @@ bool LookAtKept(SearchJob& job, const std::string& path, bool onWorker) {
   Pool& pool = ThePool();
   all.names.clear();
   all.entries.clear();
-  UnpackListing(job.dir->kept, all);
+  UnpackListing(job.dir->kept, all, true);
   MatchOrder(all, job.query, order);
   TakeBuffersInto(job.listing, job.order, job.looks);
   job.order.reserve(order.size());
