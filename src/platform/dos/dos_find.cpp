@@ -16,6 +16,10 @@
 //   scan read it, and does not open the directory again;
 // - else a direct read of the directory by its path.
 //
+// With the search expected, the scan's reads name only the entries a find
+// of directories or the search's find may hand out (NamedFor); a find that
+// listing does not cover names every entry again before it hands one out.
+//
 // The reuse rule: a listing read in the current change epoch is the
 // directory as it is, used with no look at the directory; once the epoch has
 // moved (the program waited for the user, or wrote a file itself) no
