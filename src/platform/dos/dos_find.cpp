@@ -11,9 +11,9 @@
 //   out, made in this change epoch from a listing read in it, or from the
 //   directory read afresh when the scan's listing is of an older epoch;
 // - any find: the listing the scan's find kept, read in this change epoch;
-//   on one thread, with the search expected (ExpectFinds), a search's find
-//   takes with it what it hands out, looked at beside the directory as the
-//   scan read it, and does not open the directory again;
+//   with the search expected (ExpectFinds), a search's find takes with it
+//   what it hands out, looked at beside the directory as the scan read it,
+//   and does not open the directory again;
 // - else a direct read of the directory by its path.
 //
 // With the search expected, the scan's reads name only the entries a find

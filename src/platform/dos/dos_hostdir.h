@@ -31,10 +31,10 @@ struct SearchJob;
 // A host directory reached by a DOS path.  Only what keeps names stable is
 // kept: the names handed out for its entries and the subdirectories walked
 // through; between the drive scan's find of it and the search's, the
-// listing that the first one read (on one thread, with what the search's
-// find will hand out, looked at as the scan read it); and its read ahead
-// for the scan (with workers, the search's looks ahead are held by the
-// search's plan, for the few directories ahead of it).  A large tree has a
+// listing that the first one read (with the search expected, only what
+// the search's find will hand out, looked at as the scan read it); and its
+// read ahead for the scan (the search's looks at a directory read again
+// are held by the search's plan, for the few directories ahead of it).  A large tree has a
 // node for every directory: at 128 bytes four fit in each 512-byte block of
 // the deque of nodes.
 struct HostDir {

@@ -146,12 +146,14 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   TakeBuffersInto(r.listing, r.order, r.looks);
   // On a worker the console is not looked at (it is the main thread's).
   r.complete = ReadListing(fd, r.listing, onWorker ? &pool.abandon : nullptr);
-  // Only with no workers: with them, the scan waits on the workers' reads,
-  // and the search's looks ahead (dos_searchplan) cost it nothing where
-  // looks taken here would make every read longer (measured: 9 % slower).
+  // The search's entries are looked at while the directory is open for
+  // the scan, on every thread: the search then opens no directory again.
+  // (With every entry named this made the default run 9 % slower, the
+  // scan waiting on longer reads; with names for what may be handed out it
+  // is as fast, and takes a sixth less CPU on a busy host.)
   const bool workers = !Alone(pool);
   const bool searchExpected = !DirectoriesOnly(job.ahead);
-  const bool looksAhead = searchExpected && r.complete && !workers &&
+  const bool looksAhead = searchExpected && r.complete &&
                           TheReads().looksTaken.load(std::memory_order_relaxed) < TheReads().looksBudget;
   static const PinTable kNoPins;
   if (searchExpected) r.named = NameForTheFinds(job, r.listing);

@@ -73,9 +73,9 @@ struct ReadJob {
 unsigned ReadJobsGeneration();
 
 // The drive root jobs made from now on, and the jobs below them, look at
-// the entries a find with `query` hands out as they read each directory
-// while the pool has no workers, at most kLooksAheadBudget looks in all
-// (ExpectFinds in dos.h).  A directories-only query takes none.
+// the entries a find with `query` hands out as they read each directory,
+// at most kLooksAheadBudget looks in all (ExpectFinds in dos.h).  A
+// directories-only query takes none.
 void ExpectSearchLooks(const FindQuery& query);
 // Looks taken so far (after ExpectSearchLooks) past which a read takes none.
 inline constexpr int64_t kLooksAheadBudget = 1 << 18;

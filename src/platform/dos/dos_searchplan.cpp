@@ -302,7 +302,8 @@ void TopUpSearch(std::size_t planIndex) {
   for (; plan.issued < until; ++plan.issued) {
     HostDir* dir = plan.dirs[plan.issued];
     std::shared_ptr<SearchJob>& job = plan.ahead.emplace_back();
-    if (!dir->kept) continue;
+    // A directory whose search entries the scan looked at needs no job.
+    if (!dir->kept || dir->kept.ahead) continue;
     job = std::make_shared<SearchJob>();
     job->dir = dir;
     job->query = plan.query;

@@ -565,22 +565,20 @@ TEST_F(ReadAheadLinks, ADirectorySwappedForALinkAfterTheScanIsNeverFollowed) {
   }
 }
 
-// With the search expected, one thread looks at the entries as the scan
-// reads them, beside the directory opened through no link: the search then
-// gives what was there, and opens nothing, so nothing the link points at is
-// seen.  With workers the search opens the directory as above.
+// With the search expected, the scan's reads look at its entries as they
+// read each directory, beside the directory opened through no link: the
+// search then gives what was there, and opens nothing, so nothing the link
+// points at is seen.  A search the scan did not expect opens the directory
+// as above.
 TEST_F(ReadAheadLinks, AnExpectedSearchNeverFollowsTheLinkEither) {
   for (int threads : {1, 4}) {
     ScanThenSwap(threads, true);
     for (const char* pattern : {"C:\\GONE\\DEEP\\*.TXT", "C:\\GONE\\*.TXT"}) {
       const std::string listed = Listed(pattern, kEverything);
       EXPECT_EQ(listed.find("C.TXT 32 5 "), std::string::npos) << pattern << ", " << threads << " threads\n" << listed;
-      if (threads == 1) {
-        EXPECT_EQ(listed.rfind("C.TXT 32 3 ", 0), 0u) << pattern << "\n" << listed;
-      } else {
-        EXPECT_EQ(listed, "status 3\n") << pattern << ", " << threads << " threads";
-      }
+      EXPECT_EQ(listed.rfind("C.TXT 32 3 ", 0), 0u) << pattern << ", " << threads << " threads\n" << listed;
     }
+    EXPECT_EQ(Listed("C:\\GONE\\DEEP\\*.*", kEverything), "status 3\n") << threads << " threads";
   }
 }
 }  // namespace
