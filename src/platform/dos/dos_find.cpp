@@ -310,10 +310,11 @@ int Advance(FindState& s, DirEntryRec& rec) {
 }
 
 // Names the listing again with the directory's pins as they are now, when
-// pins were added since its names were given.
+// pins were added since its names were given, or when its names were given
+// for other finds than this one (NamedFor).
 void NameWithPins(FindState& s) {
   const PinTable& pins = s.dir->pins;
-  if (s.pinsAtNaming != pins.version) {
+  if (s.pinsAtNaming != pins.version || !Covers(s.named, s.query)) {
     for (ListEntry& e : s.listing.entries) e.pinned = false;
     AssignNames(s.listing, pins);
     s.pinsAtNaming = pins.version;
@@ -475,9 +476,8 @@ bool FromKeptListing(FindState& s) {
   }
   TakeRoom(s);
   UnpackListing(d.kept, s.listing);
-  // Named for other finds only: a pin version the names cannot agree with
-  // has NameWithPins name every entry again.
-  s.pinsAtNaming = Covers(KeptNamedFor(d.kept), s.query) ? KeptPinVersion(d.kept) : d.pins.version + 1;
+  s.pinsAtNaming = KeptPinVersion(d.kept);
+  s.named = KeptNamedFor(d.kept);
   NameWithPins(s);
   // The kept listing serves the next find that lists more than directories,
   // and is then let go.

@@ -151,7 +151,6 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   // (With every entry named this made the default run 9 % slower, the
   // scan waiting on longer reads; with names for what may be handed out it
   // is as fast, and takes a sixth less CPU on a busy host.)
-  const bool workers = !Alone(pool);
   const bool searchExpected = !DirectoriesOnly(job.ahead);
   const bool looksAhead = searchExpected && r.complete &&
                           TheReads().looksTaken.load(std::memory_order_relaxed) < TheReads().looksBudget;
@@ -195,6 +194,7 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
             [](const auto& a, const auto& b) { return a->hostName < b->hostName; });
   pool.untaken.fetch_add(static_cast<int64_t>(r.listing.entries.size()), std::memory_order_relaxed);
   job.result = std::move(result);
+  const bool workers = !Alone(pool);
   // Short of handles, no directory is held open for the opens below it:
   // they go by their whole paths.
   if (inOrder.empty() || pool.shortOfHandles.load(std::memory_order_relaxed)) {
