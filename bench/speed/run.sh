@@ -74,7 +74,7 @@ fi
 old="$basedir/build/mrv"
 g++ -O2 -std=c++20 -pthread -o "$work/plain_walk" "$here/bench/speed/plain_walk.cpp"
 cores="$(nproc)"
-mrv_threads=$((cores < 6 ? cores : 6))  # the default pool: the cores it may run on, at most 6
+mrv_threads=$((cores < 8 ? cores : 8))  # the default pool: the cores it may run on, at most 8
 echo "mrv: $(git -C "$here" rev-parse --short HEAD), baseline: ${base:0:12}, $cores cores"
 echo "fd: $(fdfind --version), bfs: $(bfs --version | head -1), find: $(find --version | head -1)"
 

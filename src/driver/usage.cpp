@@ -23,7 +23,7 @@ std::string UsageText() {
          "MRV_DRIVES, entries LETTER=DIRECTORY joined by ';', for example\n"
          "  MRV_DRIVES='C=/;D=/mnt/data' mrv '*.TXT' /D\n"
          "Unset, it is C=/.  MRV_THREADS=N sets the number of threads that read\n"
-         "directories (1 to 256, the main one included; unset: the cores, at most 6).\n"
+         "directories (1 to 256, the main one included; unset: the cores, at most 8).\n"
          "\n"
          "Examples:\n"
          "  mrv '*.TXT'            the current drive, on the screen\n"

@@ -19,14 +19,14 @@
 #include "platform/dos/heap_pages.h"
 
 namespace {
-// The main thread takes every listing in turn: with 6 threads it hardly
-// waits for the workers any more (a few milliseconds of a report run on
-// the benchmark trees, where with 4 it waited a tenth of the run), so more
-// workers only add traffic to the caches, the allocator and the kernel.
-// Alternated runs on a 15-core machine: 6 threads were fastest on both
-// benchmark trees, a fifth faster than 4 on the default one and a tenth on
-// the large one; 8 as fast as 4 to 6, 12 slower (see bench/speed.md).
-constexpr int kDefaultThreadLimit = 6;
+// The main thread takes every listing in turn, and with few workers it
+// waits for them; past some number more workers only add traffic to the
+// caches, the allocator and the kernel.  Alternated runs on a 15-core
+// machine, since the scan's reads also look at the search's entries: 8
+// threads were fastest on the large benchmark tree (a sixth faster than 6,
+// a tenth faster than 9 or 10) and on the default one within 3 % of the
+// fastest (see bench/speed.md).
+constexpr int kDefaultThreadLimit = 8;
 
 int CoresToRunOn() {
   cpu_set_t set;

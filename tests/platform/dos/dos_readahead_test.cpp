@@ -111,8 +111,8 @@ TEST(ReadAheadThreads, FromTheSetting) {
     int cores;
     int threads;
   };
-  const Case cases[] = {{nullptr, 1, 1}, {nullptr, 2, 2}, {nullptr, 3, 3}, {nullptr, 6, 6},  {nullptr, 7, 6},
-                        {nullptr, 64, 6}, {"", 15, 6},    {"1", 15, 1},    {"3", 2, 3},     {"0", 4, 4},
+  const Case cases[] = {{nullptr, 1, 1}, {nullptr, 2, 2}, {nullptr, 3, 3}, {nullptr, 6, 6},  {nullptr, 8, 8},  {nullptr, 9, 8},
+                        {nullptr, 64, 8}, {"", 15, 8},    {"1", 15, 1},    {"3", 2, 3},     {"0", 4, 4},
                         {"-2", 4, 4},     {"4x", 4, 4},   {"999", 4, 256}, {"2", 2, 2}};
   for (const Case& c : cases)
     EXPECT_EQ(ThreadsFor(c.setting, c.cores), c.threads) << (c.setting ? c.setting : "(unset)") << " on " << c.cores;
