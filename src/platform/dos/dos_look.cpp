@@ -92,11 +92,14 @@ bool Classify(const DirPlace& place, const ListEntry& e, std::string_view host, 
 
 bool DirectoriesOnly(const FindQuery& query) { return (query.mask & kFindDirectoriesOnly) != 0; }
 
-FindQuery ScanQuery() {
-  FindQuery q;
-  std::fill(q.pattern, q.pattern + 11, '?');
-  q.mask = kFindDirectoriesOnly | kAttrDirectory;
-  return q;
+const FindQuery& ScanQuery() {
+  static const FindQuery query = [] {
+    FindQuery q;
+    std::fill(q.pattern, q.pattern + 11, '?');
+    q.mask = kFindDirectoriesOnly | kAttrDirectory;
+    return q;
+  }();
+  return query;
 }
 
 void MatchOrder(const Listing& listing, const FindQuery& query, std::vector<uint32_t>& order) {

@@ -23,7 +23,7 @@ bool DirectoriesOnly(const FindQuery& query);
 
 // The query a drive scan's find makes: every name, directories only, hidden
 // and system ones left out.
-FindQuery ScanQuery();
+const FindQuery& ScanQuery();
 
 // Where a listing's entries are looked at: an open directory `fd`, or, with
 // fd -1, the directory's host path (each entry by its whole path).

@@ -56,7 +56,14 @@ struct Pool {
   int busy = 0;          // workers not waiting for work (each may hold a job)
   int searchesBusy = 0;  // search jobs taken off the queue and not yet finished
   std::vector<Sleeper*> sleepers;  // waiting and not yet woken, the latest last
-  std::atomic<int64_t> untaken{0};  // entries of read results not yet taken
+  // Entries of read results not yet taken.  Every read adds to it on a
+  // worker, so it has a cache line of its own: the fields beside it are
+  // read by the main thread at every take.
+  alignas(64) std::atomic<int64_t> untaken{0};
+  // Entries the main thread took and has not yet subtracted from `untaken`
+  // (main thread only): subtracted a batch at a time, not a locked
+  // instruction on that line at every take.
+  alignas(64) int64_t takenNotSubtracted = 0;
   int64_t budget = kReadAheadEntries;  // untaken entries past which no read starts
   bool stopping = false;
   bool held = false;  // tests: no job is started

@@ -290,6 +290,7 @@ void FreeReadJobs(Pool& pool) {
   }
   reads.roots.clear();
   pool.untaken.store(0);
+  pool.takenNotSubtracted = 0;
   ++reads.generation;
   for (HostDir& dir : Names.nodes) dir.job = nullptr;
 }
@@ -327,7 +328,11 @@ std::unique_ptr<ReadResult> TakeReadResult(ReadJob& job) {
   Pool& pool = ThePool();
   std::unique_ptr<ReadResult> result = std::move(job.result);
   if (!result) return result;
-  int64_t entries = static_cast<int64_t>(result->listing.entries.size());
+  // Subtracted once a 64th of the budget was taken: the workers see a few
+  // hundred entries more than are untaken, and read that much less ahead.
+  pool.takenNotSubtracted += static_cast<int64_t>(result->listing.entries.size());
+  if (pool.takenNotSubtracted < pool.budget / 64) return result;
+  const int64_t entries = std::exchange(pool.takenNotSubtracted, 0);
   // The workers that stopped at the budget are woken once an eighth of it
   // has been taken, not at every take past it: one wake-up on this thread
   // for thousands of entries, and the reads it lets start are many.

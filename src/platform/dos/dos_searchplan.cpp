@@ -282,7 +282,12 @@ void NewSearchPlan(const std::vector<HostDir*>& scanned, const FindQuery& query)
   // The scan is over: what it read ahead and did not take goes.
   FreeReadJobs(pool);
   SearchPlan& plan = ThePlan();
-  plan.dirs = SearchOrder(scanned);
+  // A directory whose search entries the scan looked at needs no job: when
+  // none needs one (the search the scan expected), there is nothing to order.
+  const bool jobsNeeded =
+      std::any_of(scanned.begin(), scanned.end(), [](const HostDir* d) { return d->kept && !d->kept.ahead; });
+  plan.dirs.clear();
+  if (jobsNeeded) plan.dirs = SearchOrder(scanned);
   for (std::size_t i = 0; i < plan.dirs.size(); ++i) plan.dirs[i]->planIndex = static_cast<uint32_t>(i);
   plan.query = query;
   plan.epoch = ChangeEpoch();

@@ -48,7 +48,9 @@ struct SearchJob {
 // `query`, in the order the search takes them (their DOS paths sorted),
 // freeing the drive scan's read jobs first.  The pool must be started
 // (PlanSearch in dos_readahead.h starts it).  Jobs are queued a stretch
-// ahead of the search, as TopUpSearch is told where it stands.
+// ahead of the search, as TopUpSearch is told where it stands.  When every
+// kept listing holds the looks the scan took for the expected search, no
+// directory needs a job and the plan holds none.
 void NewSearchPlan(const std::vector<HostDir*>& scanned, const FindQuery& query);
 // The search has reached the directory at `planIndex` of the plan.
 void TopUpSearch(std::size_t planIndex);
@@ -71,5 +73,5 @@ void DropSearchJobs(Pool& pool);
 void ForgetSearchPlan(Pool& pool);
 
 // Tests: the DOS paths of the directories in the search's plan, in its
-// order (none when no search is planned).
+// order (none when no search is planned, or no directory needs a job).
 std::vector<std::string> SearchPlanForTest();
