@@ -161,7 +161,16 @@ EntryLook LookAtEntry(const DirPlace& place, const FindQuery& query, const Listi
 }
 
 bool StatsDots(const FindQuery& query) {
-  return !DirectoriesOnly(query) && (NameMatches(query.pattern, ".") || NameMatches(query.pattern, ".."));
+  // Asked several times by every find, mostly of one query after another.
+  static thread_local FindQuery last;
+  static thread_local bool lastStats = false;
+  static thread_local bool known = false;
+  if (!known || !(query == last)) {
+    lastStats = !DirectoriesOnly(query) && (NameMatches(query.pattern, ".") || NameMatches(query.pattern, ".."));
+    last = query;
+    known = true;
+  }
+  return lastStats;
 }
 
 EntryLook LookAtDot(const DirPlace& place, const FindQuery& query, bool parent) {
