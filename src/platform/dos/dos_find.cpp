@@ -103,11 +103,7 @@ namespace {
 // the search's entries: those entries alone, and the looks.
 KeptListing KeepLooksAhead(std::unique_ptr<LooksAhead> ahead, const std::vector<uint32_t>& order,
                            const Listing& listing, unsigned epoch, uint32_t pinVersion) {
-  static thread_local Listing looked;
-  looked.names.clear();
-  looked.entries.clear();
-  for (uint32_t i : order) looked.AddCopy(listing, listing.entries[i]);
-  KeptListing kept = KeepListing(epoch, pinVersion, looked);
+  KeptListing kept = KeepEntries(epoch, pinVersion, listing, order);
   if (kept) kept.ahead = std::move(ahead);
   return kept;
 }

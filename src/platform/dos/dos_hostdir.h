@@ -178,6 +178,10 @@ bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop = nullptr);
 // read), the version of the pins the names were given with, and which
 // entries were named.
 KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing, const NamedFor& named = {});
+// As KeepListing, of the entries of `listing` at the indexes `only`, in
+// that order (what was named for them is not recorded: NamedFor{}).
+KeptListing KeepEntries(unsigned epoch, uint32_t pinVersion, const Listing& listing,
+                        const std::vector<uint32_t>& only);
 
 // The change epoch, pin version and names given a kept listing was made with.
 unsigned KeptEpoch(const KeptListing& kept);

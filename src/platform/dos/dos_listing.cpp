@@ -97,21 +97,29 @@ bool ReadListing(int fd, Listing& out, const std::atomic<bool>* stop) {
   }
 }
 
-KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing, const NamedFor& named) {
+namespace {
+// Packs the entries of `listing` at `only[0..count)` (every entry in turn
+// when `only` is null).
+KeptListing Pack(unsigned epoch, uint32_t pinVersion, const Listing& listing, const uint32_t* only, std::size_t count,
+                 const NamedFor& named) {
   KeptListing kept;
   // Packed in one pass into room that fits the most an entry may take (its
   // flags, its length, its host name and a DOS name of its own), then
   // copied once into a block of the size it came to.
   static thread_local std::unique_ptr<char[]> room;
   static thread_local std::size_t roomSize = 0;
-  const std::size_t most = listing.names.size() + listing.entries.size() * (3 + sizeof(ShortName::text));
+  std::size_t most = count * (3 + sizeof(ShortName::text));
+  if (!only) most += listing.names.size();
+  else
+    for (std::size_t k = 0; k < count; ++k) most += listing.entries[only[k]].nameLength;
   if (roomSize < most) {
     roomSize = std::max(most, 2 * roomSize);
     room = std::make_unique_for_overwrite<char[]>(roomSize);
   }
   char* const start = room.get();
   char* at = start;
-  for (const ListEntry& e : listing.entries) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const ListEntry& e = listing.entries[only ? only[k] : k];
     if (e.nameLength > 255 || e.type > kKeptTypeBits) return kept;  // no host name is that long
     std::string_view host = listing.HostName(e);
     // An alias is kept as its tail, the rest of it made again from the host
@@ -134,7 +142,7 @@ KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& list
     }
   }
   const auto bytes = static_cast<std::size_t>(at - start);
-  KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(listing.entries.size()), static_cast<uint32_t>(bytes), named};
+  KeptHeader h{epoch, pinVersion, static_cast<uint32_t>(count), static_cast<uint32_t>(bytes), named};
   kept.bytes = std::make_unique_for_overwrite<char[]>(sizeof h + bytes);
   std::memcpy(kept.bytes.get(), &h, sizeof h);
   if (bytes > 0) std::memcpy(kept.bytes.get() + sizeof h, start, bytes);  // no room for an empty listing
@@ -144,6 +152,16 @@ KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& list
     roomSize = 0;
   }
   return kept;
+}
+}  // namespace
+
+KeptListing KeepListing(unsigned epoch, uint32_t pinVersion, const Listing& listing, const NamedFor& named) {
+  return Pack(epoch, pinVersion, listing, nullptr, listing.entries.size(), named);
+}
+
+KeptListing KeepEntries(unsigned epoch, uint32_t pinVersion, const Listing& listing,
+                        const std::vector<uint32_t>& only) {
+  return Pack(epoch, pinVersion, listing, only.data(), only.size(), NamedFor{});
 }
 
 unsigned KeptEpoch(const KeptListing& kept) { return HeaderOf(kept).epoch; }

@@ -107,4 +107,28 @@ TEST(KeptListing, EachListingGivesBackItsOwnEntriesOnly) {
   }
 }
 
+// A kept subset gives back the entries asked for, in the order asked, as
+// they were named; its packing room is sized for those entries alone, so
+// the longest names of a listing, asked for after a listing of short ones,
+// must still fit (ASan sees an overrun).
+TEST(KeptListing, KeptEntriesAreTheOnesAskedForInTheirOrder) {
+  std::vector<std::pair<std::string, uint8_t>> entries;
+  for (int i = 0; i < 300; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", DT_REG});
+  for (char c : {'a', 'b', 'c'}) entries.push_back({std::string(250, c) + ".txt", DT_REG});
+  entries.push_back({"Sub Dir", DT_DIR});
+  const Listing listing = Named(entries, PinTable{});
+  const std::vector<uint32_t> only = {302, 7, 300, 303, 301, 7};
+  ASSERT_TRUE(KeepListing(1, 1, Named({{"a.txt", DT_REG}}, PinTable{})));  // the room made small first
+  KeptListing kept = KeepEntries(5, 9, listing, only);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(KeptEpoch(kept), 5u);
+  EXPECT_EQ(KeptPinVersion(kept), 9u);
+  Listing back;
+  UnpackListing(kept, back);
+  std::vector<std::string> want;
+  for (uint32_t i : only) want.push_back(Described(listing, listing.entries[i]));
+  EXPECT_EQ(Described(back), want);
+  EXPECT_TRUE(KeepEntries(5, 9, listing, {}));  // none asked for: an empty listing kept
+}
+
 }  // namespace
