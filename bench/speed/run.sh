@@ -96,12 +96,19 @@ mrv_cmd() {  # BINARY TREE [ENV...]; $wrap (e.g. taskset -c 0,1) goes before the
 load() { uptime | sed 's/.*load average: /load /'; }
 alt() { "$alternate" -b "$blocks" "$@"; }  # [-c A/B]... ROUNDS NAME=COMMAND...
 
+# The walk on 6 threads, the pool's size until the round's third part,
+# stays beside the walk on as many threads as mrv runs (when they differ).
 warm_runs() {  # TREE
-  local t="$1"
+  local t="$1" six=() sixPair=()
+  if [ "$mrv_threads" != 6 ] && [ "$cores" -ge 6 ]; then
+    six=("walk-6=$(walk_cmd "$t" 6)")
+    sixPair=(-c mrv/walk-6)
+  fi
   echo "-- warm, all cores ($(load))"
-  alt -c "mrv/walk-$mrv_threads" -c "mrv/walk-$cores" -c mrv-threads-1/bfs -c mrv-threads-1/walk-1 -c mrv/fd \
-    "$rounds" "find=$(find_cmd "$t")" "fd=$(fd_cmd "$t")" "bfs=$(bfs_cmd "$t")" \
-    "walk-1=$(walk_cmd "$t" 1)" "walk-$mrv_threads=$(walk_cmd "$t" "$mrv_threads")" "walk-$cores=$(walk_cmd "$t" "$cores")" \
+  alt -c "mrv/walk-$mrv_threads" "${sixPair[@]}" -c "mrv/walk-$cores" -c mrv-threads-1/bfs -c mrv-threads-1/walk-1 \
+    -c mrv/fd "$rounds" "find=$(find_cmd "$t")" "fd=$(fd_cmd "$t")" "bfs=$(bfs_cmd "$t")" \
+    "walk-1=$(walk_cmd "$t" 1)" "walk-$mrv_threads=$(walk_cmd "$t" "$mrv_threads")" "${six[@]}" \
+    "walk-$cores=$(walk_cmd "$t" "$cores")" \
     "mrv=$(mrv_cmd "$mrv" "$t")" "mrv-threads-1=$(mrv_cmd "$mrv" "$t" MRV_THREADS=1)" "baseline=$(mrv_cmd "$old" "$t")"
 }
 
