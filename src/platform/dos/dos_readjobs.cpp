@@ -113,17 +113,17 @@ std::unique_ptr<LooksAhead> LookAhead(const ReadJob& job, const DirPlace& place,
 // the others are left without names, and what the listing was named for
 // goes with it (a find it does not cover names it again).  Naming is most
 // of the time the program itself spends on a directory, and the search
-// takes few of its entries.
+// takes few of its entries.  With no search expected (a directories-only
+// query), or one for any extension, every entry is named.
 NamedFor NameForTheFinds(const ReadJob& job, Listing& listing) {
   static thread_local std::vector<uint8_t> needed;
   static const PinTable kNoPins;
   const NamedFor named = NamedForQuery(job.ahead);
-  if (named == NamedFor{}) {  // any extension: every entry
+  if (DirectoriesOnly(job.ahead) || named == NamedFor{}) {
     AssignNames(listing, kNoPins);
-    return named;
+    return NamedFor{};
   }
-  // The search lists more than directories: what it may hand out takes in
-  // every entry the scan's find may.
+  // What the search may hand out takes in every entry the scan's find may.
   needed.resize(listing.entries.size());
   for (std::size_t i = 0; i < listing.entries.size(); ++i)
     needed[i] = MayHandOut(job.ahead, listing, listing.entries[i]);
@@ -151,12 +151,9 @@ bool RunRead(ReadJob& job, bool onWorker, std::vector<ReadJob*>* toQueue) {
   // (With every entry named this made the default run 9 % slower, the
   // scan waiting on longer reads; with names for what may be handed out it
   // is as fast, and takes a sixth less CPU on a busy host.)
-  const bool searchExpected = !DirectoriesOnly(job.ahead);
-  const bool looksAhead = searchExpected && r.complete &&
+  const bool looksAhead = !DirectoriesOnly(job.ahead) && r.complete &&
                           TheReads().looksTaken.load(std::memory_order_relaxed) < TheReads().looksBudget;
-  static const PinTable kNoPins;
-  if (searchExpected) r.named = NameForTheFinds(job, r.listing);
-  else AssignNames(r.listing, kNoPins);
+  r.named = NameForTheFinds(job, r.listing);
   // Entries are looked at beside the open directory: its path is needed
   // only where a pseudo filesystem may be mounted in it.
   std::string path;

@@ -137,6 +137,10 @@ std::vector<HostDir*> SearchOrder(const std::vector<HostDir*>& scanned) {
   return order;
 }
 
+// A directory of the plan needs a search job when it has a kept listing
+// whose search entries the scan did not look at.
+bool NeedsSearchJob(const HostDir& dir) { return dir.kept && !dir.kept.ahead; }
+
 // Lets go of the first search job held ahead: not started when it is
 // still queued, else waited for (it looks at a kept listing, which may be
 // dropped once the job is let go).
@@ -282,10 +286,10 @@ void NewSearchPlan(const std::vector<HostDir*>& scanned, const FindQuery& query)
   // The scan is over: what it read ahead and did not take goes.
   FreeReadJobs(pool);
   SearchPlan& plan = ThePlan();
-  // A directory whose search entries the scan looked at needs no job: when
-  // none needs one (the search the scan expected), there is nothing to order.
+  // When no directory needs a job (the search the scan expected), there is
+  // nothing to order.
   const bool jobsNeeded =
-      std::any_of(scanned.begin(), scanned.end(), [](const HostDir* d) { return d->kept && !d->kept.ahead; });
+      std::any_of(scanned.begin(), scanned.end(), [](const HostDir* d) { return NeedsSearchJob(*d); });
   plan.dirs.clear();
   if (jobsNeeded) plan.dirs = SearchOrder(scanned);
   for (std::size_t i = 0; i < plan.dirs.size(); ++i) plan.dirs[i]->planIndex = static_cast<uint32_t>(i);
@@ -307,8 +311,7 @@ void TopUpSearch(std::size_t planIndex) {
   for (; plan.issued < until; ++plan.issued) {
     HostDir* dir = plan.dirs[plan.issued];
     std::shared_ptr<SearchJob>& job = plan.ahead.emplace_back();
-    // A directory whose search entries the scan looked at needs no job.
-    if (!dir->kept || dir->kept.ahead) continue;
+    if (!NeedsSearchJob(*dir)) continue;
     job = std::make_shared<SearchJob>();
     job->dir = dir;
     job->query = plan.query;
